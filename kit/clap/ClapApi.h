@@ -1,0 +1,131 @@
+#pragma once
+// The CLAP API as this code base uses it. Upstream 1.2 headers are used when the build
+// points at them; otherwise the packaged 1.1 copy is used and the few 1.2 additions we
+// rely on are declared here with the same names and layouts as upstream.
+
+#if __has_include(<clap/clap.h>)
+#include <clap/clap.h>
+#else
+#include <clap/entry.h>
+#include <clap/events.h>
+#include <clap/ext/audio-ports.h>
+#include <clap/ext/gui.h>
+#include <clap/ext/latency.h>
+#include <clap/ext/note-ports.h>
+#include <clap/ext/params.h>
+#include <clap/ext/state.h>
+#include <clap/ext/timer-support.h>
+#include <clap/host.h>
+#include <clap/plugin-factory.h>
+#include <clap/plugin.h>
+#include <clap/process.h>
+#include <clap/stream.h>
+#include <clap/string-sizes.h>
+#include <clap/version.h>
+
+static CLAP_CONSTEXPR const char CLAP_EXT_RENDER[] = "clap.render";
+static CLAP_CONSTEXPR const char CLAP_EXT_CONTEXT_MENU[] = "clap.context-menu/1";
+static CLAP_CONSTEXPR const char CLAP_EXT_CONTEXT_MENU_COMPAT[] = "clap.context-menu.draft/0";
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum { CLAP_PARAM_IS_ENUM = 1 << 16 };
+
+enum {
+   CLAP_RENDER_REALTIME = 0,
+   CLAP_RENDER_OFFLINE = 1,
+};
+typedef int32_t clap_plugin_render_mode;
+
+typedef struct clap_plugin_render {
+   bool(CLAP_ABI *has_hard_realtime_requirement)(const clap_plugin_t *plugin);
+   bool(CLAP_ABI *set)(const clap_plugin_t *plugin, clap_plugin_render_mode mode);
+} clap_plugin_render_t;
+
+enum {
+   CLAP_CONTEXT_MENU_TARGET_KIND_GLOBAL = 0,
+   CLAP_CONTEXT_MENU_TARGET_KIND_PARAM = 1,
+};
+
+typedef struct clap_context_menu_target {
+   uint32_t kind;
+   clap_id id;
+} clap_context_menu_target_t;
+
+enum {
+   CLAP_CONTEXT_MENU_ITEM_ENTRY,
+   CLAP_CONTEXT_MENU_ITEM_CHECK_ENTRY,
+   CLAP_CONTEXT_MENU_ITEM_SEPARATOR,
+   CLAP_CONTEXT_MENU_ITEM_BEGIN_SUBMENU,
+   CLAP_CONTEXT_MENU_ITEM_END_SUBMENU,
+   CLAP_CONTEXT_MENU_ITEM_TITLE,
+};
+typedef uint32_t clap_context_menu_item_kind_t;
+
+typedef struct clap_context_menu_entry {
+   const char *label;
+   bool is_enabled;
+   clap_id action_id;
+} clap_context_menu_entry_t;
+
+typedef struct clap_context_menu_check_entry {
+   const char *label;
+   bool is_enabled;
+   bool is_checked;
+   clap_id action_id;
+} clap_context_menu_check_entry_t;
+
+typedef struct clap_context_menu_item_title {
+   const char *title;
+   bool is_enabled;
+} clap_context_menu_item_title_t;
+
+typedef struct clap_context_menu_submenu {
+   const char *label;
+   bool is_enabled;
+} clap_context_menu_submenu_t;
+
+typedef struct clap_context_menu_builder {
+   void *ctx;
+   bool(CLAP_ABI *add_item)(const struct clap_context_menu_builder *builder,
+                            clap_context_menu_item_kind_t item_kind,
+                            const void *item_data);
+   bool(CLAP_ABI *supports)(const struct clap_context_menu_builder *builder,
+                            clap_context_menu_item_kind_t item_kind);
+} clap_context_menu_builder_t;
+
+typedef struct clap_plugin_context_menu {
+   bool(CLAP_ABI *populate)(const clap_plugin_t *plugin,
+                            const clap_context_menu_target_t *target,
+                            const clap_context_menu_builder_t *builder);
+   bool(CLAP_ABI *perform)(const clap_plugin_t *plugin,
+                           const clap_context_menu_target_t *target,
+                           clap_id action_id);
+} clap_plugin_context_menu_t;
+
+typedef struct clap_host_context_menu {
+   bool(CLAP_ABI *populate)(const clap_host_t *host,
+                            const clap_context_menu_target_t *target,
+                            const clap_context_menu_builder_t *builder);
+   bool(CLAP_ABI *perform)(const clap_host_t *host,
+                           const clap_context_menu_target_t *target,
+                           clap_id action_id);
+   bool(CLAP_ABI *can_popup)(const clap_host_t *host);
+   bool(CLAP_ABI *popup)(const clap_host_t *host,
+                         const clap_context_menu_target_t *target,
+                         int32_t screen_index,
+                         int32_t x,
+                         int32_t y);
+} clap_host_context_menu_t;
+
+#ifdef __cplusplus
+}
+#endif
+#endif
+
+namespace kit {
+// Descriptors announce the API version the plug-in is written against, not the header copy.
+inline constexpr clap_version_t kClapVersion{1, 2, 6};
+}

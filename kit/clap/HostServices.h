@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+#include "kit/clap/ClapApi.h"
+
+// Everything the plug-in asks of its host. Each service is looked up at the moment of use;
+// a missing host, extension or function is skipped silently.
+namespace kit::host {
+
+template <class T>
+const T* extension(const clap_host* host, const char* id) {
+    if (!host || !host->get_extension) return nullptr;
+    return static_cast<const T*>(host->get_extension(host, id));
+}
+
+// Audio thread allowed.
+void requestRestart(const clap_host* host);
+
+// Main thread.
+void latencyChanged(const clap_host* host);
+void requestParamsFlush(const clap_host* host);
+void rescanParams(const clap_host* host, clap_param_rescan_flags flags);
+bool requestResize(const clap_host* host, std::uint32_t width, std::uint32_t height);
+bool registerTimer(const clap_host* host, std::uint32_t periodMs, clap_id* id);
+void unregisterTimer(const clap_host* host, clap_id id);
+
+} // namespace kit::host

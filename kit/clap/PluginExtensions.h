@@ -1,0 +1,17 @@
+#pragma once
+#include "kit/clap/ClapApi.h"
+
+// The static extension tables that kit::Plugin answers in get_extension. Each function
+// finds its object through the plug-in record and forwards to it.
+namespace kit::clap {
+
+const clap_plugin_params* paramsExtension();
+const clap_plugin_latency* latencyExtension();
+const clap_plugin_render* renderExtension();
+const clap_plugin_audio_ports* audioPortsExtension();
+const clap_plugin_note_ports* notePortsExtension();
+
+// Copies text into a fixed CLAP name field, cut to fit and terminated.
+void copyName(char* dest, std::size_t capacity, const char* text, std::size_t length);
+
+} // namespace kit::clap

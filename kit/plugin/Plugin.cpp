@@ -1,0 +1,398 @@
+#include "kit/plugin/Plugin.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "kit/clap/HostServices.h"
+#include "kit/clap/PluginExtensions.h"
+#include "kit/plugin/DenormalGuard.h"
+
+namespace kit {
+namespace {
+
+// ---- the plug-in record's callbacks ----
+
+bool cbInit(const clap_plugin*) { return true; }
+
+void cbDestroy(const clap_plugin* p) { delete Plugin::fromClap(p); }
+
+bool cbActivate(const clap_plugin* p, double sampleRate, uint32_t, uint32_t) {
+    auto* self = Plugin::fromClap(p);
+    return self && self->activate(sampleRate);
+}
+
+void cbDeactivate(const clap_plugin* p) {
+    if (auto* self = Plugin::fromClap(p)) self->deactivate();
+}
+
+bool cbStartProcessing(const clap_plugin*) { return true; }
+
+void cbStopProcessing(const clap_plugin*) {}
+
+void cbReset(const clap_plugin* p) {
+    if (auto* self = Plugin::fromClap(p)) self->reset();
+}
+
+clap_process_status cbProcess(const clap_plugin* p, const clap_process* data) {
+    auto* self = Plugin::fromClap(p);
+    return self ? self->process(data) : CLAP_PROCESS_CONTINUE;
+}
+
+const void* cbGetExtension(const clap_plugin* p, const char* id) {
+    auto* self = Plugin::fromClap(p);
+    return (self && id) ? self->extension(id) : nullptr;
+}
+
+void cbOnMainThread(const clap_plugin*) {}
+
+// ---- event helpers ----
+
+bool isCore(const clap_event_header* h) { return h->space_id == CLAP_CORE_EVENT_SPACE_ID; }
+
+// Parameter value, modulation, gesture and transport events cut the block, and so does
+// anything we do not know; note-like events do not.
+bool splitsBlock(const clap_event_header* h) {
+    if (!isCore(h)) return true;
+    return (h->type >= CLAP_EVENT_PARAM_VALUE && h->type <= CLAP_EVENT_TRANSPORT) || h->type > 12;
+}
+
+struct Transport {
+    bool playing = false;
+    double tempo = 120.0;
+    double beat = 0.0;
+    double barStart = 0.0;
+    uint32_t numerator = 4;
+    uint32_t denominator = 4;
+    uint32_t eventTime = 0;
+};
+
+void applyTransport(Transport& t, const clap_event_transport& tr, uint32_t eventTime) {
+    t = Transport{};
+    t.eventTime = eventTime;
+    if ((tr.flags & CLAP_TRANSPORT_HAS_TEMPO) && tr.tempo > 0.0) t.tempo = tr.tempo;
+    if (tr.flags & CLAP_TRANSPORT_HAS_BEATS_TIMELINE) {
+        t.playing = (tr.flags & CLAP_TRANSPORT_IS_PLAYING) != 0;
+        t.beat = static_cast<double>(tr.song_pos_beats) * 0x1p-31;
+        t.barStart = static_cast<double>(tr.bar_start) * 0x1p-31;
+    }
+    if ((tr.flags & CLAP_TRANSPORT_HAS_TIME_SIGNATURE) && tr.tsig_denom != 0) {
+        t.numerator = tr.tsig_num;
+        t.denominator = tr.tsig_denom;
+    }
+}
+
+bool stereo(const clap_audio_buffer& b) {
+    return b.channel_count == 2 && b.data32 && b.data32[0] && b.data32[1];
+}
+
+} // namespace
+
+Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, const ParamSpec* table,
+               std::size_t count)
+    : host_(host), params_(table, count) {
+    clap_.desc = descriptor;
+    clap_.plugin_data = this;
+    clap_.init = cbInit;
+    clap_.destroy = cbDestroy;
+    clap_.activate = cbActivate;
+    clap_.deactivate = cbDeactivate;
+    clap_.start_processing = cbStartProcessing;
+    clap_.stop_processing = cbStopProcessing;
+    clap_.reset = cbReset;
+    clap_.process = cbProcess;
+    clap_.get_extension = cbGetExtension;
+    clap_.on_main_thread = cbOnMainThread;
+}
+
+Plugin::~Plugin() = default;
+
+Plugin* Plugin::fromClap(const clap_plugin* plugin) {
+    return plugin ? static_cast<Plugin*>(plugin->plugin_data) : nullptr;
+}
+
+// ---- framework defaults of the hooks ----
+
+void Plugin::reset() {}
+bool Plugin::isResizable() const { return false; }
+Size Plugin::minimumEditorSize() const { return defaultEditorSize(); }
+std::uint32_t Plugin::latencySamples() const { return 0; }
+std::int32_t Plugin::editorLayoutKey() const { return 0; }
+void Plugin::saveExtraNumbers(NumberList&) const {}
+void Plugin::loadExtraNumbers(const NumberList&) {}
+std::string_view Plugin::helpText() const {
+    return (clap_.desc && clap_.desc->description) ? std::string_view(clap_.desc->description) : std::string_view();
+}
+bool Plugin::hasSidechain() const { return false; }
+const ParameterActivity* Plugin::parameterActivity() const { return nullptr; }
+void Plugin::saveTexts(TextList&) const {}
+void Plugin::loadTexts(const TextList&) {}
+std::span<const FactoryPreset> Plugin::factoryPresets() const { return {}; }
+bool Plugin::hasDice() const { return false; }
+void Plugin::dice(std::uint32_t) {}
+void Plugin::mutate(std::uint32_t) {}
+ParamSpec Plugin::displaySpec(const ParamSpec& spec) const { return spec; }
+
+void Plugin::setLook(std::string_view paletteKey, glyph::MarkPath mark, PluginMode mode) {
+    paletteKey_ = paletteKey;
+    mark_ = mark;
+    mode_ = mode;
+}
+
+// ---- editor-side operations ----
+
+void Plugin::queueEdit(EditKind kind, std::uint32_t id, double value) {
+    pushEdit(edits_, EditEvent{kind, id, value});
+    host::requestParamsFlush(host_);
+}
+
+void Plugin::beginGesture(std::uint32_t id) { queueEdit(EditKind::GestureBegin, id, 0.0); }
+
+void Plugin::endGesture(std::uint32_t id) { queueEdit(EditKind::GestureEnd, id, 0.0); }
+
+void Plugin::setParameter(std::uint32_t id, double value) {
+    if (!params_.setValue(id, value)) return;
+    queueEdit(EditKind::Value, id, params_.getValue(id));
+    if (isStepped(*params_.findSpec(id))) host::rescanParams(host_, CLAP_PARAM_RESCAN_TEXT);
+}
+
+bool Plugin::setParameterFromText(std::uint32_t id, std::string_view text) {
+    const ParamSpec* spec = params_.findSpec(id);
+    if (!spec) return false;
+    const auto value = parseParameter(*spec, text);
+    if (!value) return false;
+    queueEdit(EditKind::GestureBegin, id, 0.0);
+    if (params_.setValue(id, *value)) {
+        queueEdit(EditKind::Value, id, params_.getValue(id));
+        if (isStepped(*spec)) host::rescanParams(host_, CLAP_PARAM_RESCAN_TEXT);
+    }
+    queueEdit(EditKind::GestureEnd, id, 0.0);
+    return true;
+}
+
+std::string Plugin::formatParameter(const ParamSpec& spec, double value) const {
+    const ParamSpec d = displaySpec(spec);
+    if (sameRange(d, spec)) return formatValue(d, value);
+    return formatValue(d, fromNormalised(d, toNormalised(spec, value)));
+}
+
+std::optional<double> Plugin::parseParameter(const ParamSpec& spec, std::string_view text) const {
+    const ParamSpec d = displaySpec(spec);
+    const auto p = parseValue(d, text);
+    if (!p) return std::nullopt;
+    if (sameRange(d, spec)) return clampValue(spec, *p);
+    return fromNormalised(spec, toNormalised(d, *p));
+}
+
+// ---- lifecycle ----
+
+bool Plugin::activate(double sampleRate) {
+    // A rate the DSP cannot run at is refused rather than turned into NaN coefficients.
+    if (!std::isfinite(sampleRate) || sampleRate <= 0.0) return false;
+    sampleRate_ = sampleRate;
+    reportedLatency_ = latencySamples();
+    restartRequested_ = false;
+    host::latencyChanged(host_);
+    prepare(sampleRate);
+    active_ = true;
+    return true;
+}
+
+void Plugin::deactivate() { active_ = false; }
+
+const void* Plugin::extension(const char* id) const {
+    const std::string_view s(id);
+    if (s == CLAP_EXT_NOTE_PORTS) return mode_ == PluginMode::Effect ? nullptr : clap::notePortsExtension();
+    if (s == CLAP_EXT_LATENCY) return clap::latencyExtension();
+    if (s == CLAP_EXT_RENDER) return clap::renderExtension();
+    if (s == CLAP_EXT_PARAMS) return clap::paramsExtension();
+    if (s == CLAP_EXT_AUDIO_PORTS) return clap::audioPortsExtension();
+    return nullptr;
+}
+
+// ---- audio thread ----
+
+void Plugin::drainEdits(const clap_output_events* out) {
+    EditEvent e;
+    while (popEdit(edits_, e)) {
+        if (!out || !out->try_push) continue;
+        if (e.kind == EditKind::Value) {
+            clap_event_param_value ev{};
+            ev.header = {sizeof ev, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+            ev.param_id = e.paramId;
+            ev.cookie = nullptr;
+            ev.note_id = -1;
+            ev.port_index = -1;
+            ev.channel = -1;
+            ev.key = -1;
+            ev.value = e.value;
+            out->try_push(out, &ev.header);
+        } else {
+            clap_event_param_gesture ev{};
+            const uint16_t type = e.kind == EditKind::GestureBegin ? CLAP_EVENT_PARAM_GESTURE_BEGIN
+                                                                    : CLAP_EVENT_PARAM_GESTURE_END;
+            ev.header = {sizeof ev, 0, CLAP_CORE_EVENT_SPACE_ID, type, 0};
+            ev.param_id = e.paramId;
+            out->try_push(out, &ev.header);
+        }
+    }
+}
+
+void Plugin::applyParamEvent(const clap_event_header* h) {
+    if (!isCore(h) || h->type != CLAP_EVENT_PARAM_VALUE || h->size < sizeof(clap_event_param_value)) return;
+    const auto* ev = reinterpret_cast<const clap_event_param_value*>(h);
+    params_.setValue(ev->param_id, ev->value);
+}
+
+void Plugin::flushParams(const clap_input_events* in, const clap_output_events* out) {
+    const uint32_t n = (in && in->size && in->get) ? in->size(in) : 0;
+    for (uint32_t i = 0; i < n; ++i)
+        if (const clap_event_header* h = in->get(in, i)) applyParamEvent(h);
+    drainEdits(out);
+}
+
+void Plugin::collectNotes(const clap_input_events* in, std::uint32_t frames) {
+    const uint32_t n = (in && in->size && in->get) ? in->size(in) : 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const clap_event_header* h = in->get(in, i);
+        if (!h || !isCore(h)) continue;
+        NoteEvent note;
+        if ((h->type == CLAP_EVENT_NOTE_ON || h->type == CLAP_EVENT_NOTE_OFF) && h->size >= sizeof(clap_event_note)) {
+            const auto* ev = reinterpret_cast<const clap_event_note*>(h);
+            if (ev->port_index > 0) continue;
+            note.on = h->type == CLAP_EVENT_NOTE_ON;
+            note.key = ev->key;
+            note.channel = ev->channel;
+            const double v = std::isnan(ev->velocity) ? 0.0 : ev->velocity;
+            note.velocity = static_cast<float>(v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v));
+            note.noteId = ev->note_id;
+        } else if (h->type == CLAP_EVENT_MIDI && h->size >= sizeof(clap_event_midi)) {
+            const auto* ev = reinterpret_cast<const clap_event_midi*>(h);
+            const uint8_t status = ev->data[0] & 0xF0;
+            if (ev->port_index != 0 || (status != 0x80 && status != 0x90)) continue;
+            note.on = status == 0x90 && (ev->data[2] & 0x7F) > 0;
+            note.key = static_cast<int16_t>(ev->data[1] & 0x7F);
+            note.channel = static_cast<int16_t>(ev->data[0] & 0x0F);
+            note.velocity = static_cast<float>(ev->data[2] & 0x7F) / 127.0f;
+            note.noteId = -1;
+        } else {
+            continue;
+        }
+        note.time = frames == 0 ? 0 : (h->time < frames ? h->time : frames - 1);
+        insertNote(notes_, note);
+    }
+}
+
+clap_process_status Plugin::process(const clap_process* data) {
+    if (!data) return CLAP_PROCESS_CONTINUE;
+    DenormalGuard ftz;
+
+    drainEdits(data->out_events);
+
+    const clap_input_events* in = data->in_events;
+    const uint32_t eventCount = (in && in->size && in->get) ? in->size(in) : 0;
+    const uint32_t frames = data->frames_count;
+
+    const bool noteInput = mode_ == PluginMode::NoteInput;
+    const bool usable = data->audio_outputs_count >= 1 && data->audio_outputs && stereo(data->audio_outputs[0]) &&
+                        (noteInput || (data->audio_inputs_count >= 1 && data->audio_inputs &&
+                                       stereo(data->audio_inputs[0])));
+
+    clearNotes(notes_);
+    if (mode_ != PluginMode::Effect) collectNotes(in, frames);
+
+    if (noteInput && usable) {
+        std::memset(data->audio_outputs[0].data32[0], 0, sizeof(float) * frames);
+        std::memset(data->audio_outputs[0].data32[1], 0, sizeof(float) * frames);
+    }
+
+    const float* side[2] = {nullptr, nullptr};
+    if (!noteInput && hasSidechain() && data->audio_inputs_count >= 2 && data->audio_inputs) {
+        const clap_audio_buffer& sc = data->audio_inputs[1];
+        if (sc.channel_count >= 1 && sc.data32 && sc.data32[0]) {
+            side[0] = sc.data32[0];
+            side[1] = (sc.channel_count >= 2 && sc.data32[1]) ? sc.data32[1] : sc.data32[0];
+        }
+    }
+
+    Transport transport;
+    if (data->transport) applyTransport(transport, *data->transport, 0);
+
+    uint32_t next = 0;
+    uint32_t f = 0;
+    do {
+        uint32_t end = frames;
+        for (; next < eventCount; ++next) {
+            const clap_event_header* h = in->get(in, next);
+            if (!h) continue;
+            if (h->time > f && splitsBlock(h)) {
+                end = h->time < frames ? h->time : frames;
+                break;
+            }
+            if (isCore(h) && h->type == CLAP_EVENT_TRANSPORT && h->size >= sizeof(clap_event_transport))
+                applyTransport(transport, *reinterpret_cast<const clap_event_transport*>(h), h->time);
+            else
+                applyParamEvent(h);
+        }
+
+        if (usable) {
+            ProcessBlock block;
+            const float* const* inCh = noteInput ? data->audio_outputs[0].data32 : data->audio_inputs[0].data32;
+            float* const* outCh = data->audio_outputs[0].data32;
+            for (int c = 0; c < 2; ++c) {
+                block.inputs[c] = inCh[c] + f;
+                block.outputs[c] = outCh[c] + f;
+                block.sidechain[c] = side[c] ? side[c] + f : nullptr;
+            }
+            block.frames = end - f;
+            block.playing = transport.playing;
+            block.tempo = transport.tempo;
+            block.beatPosition = transport.beat;
+            if (transport.playing)
+                block.beatPosition += (static_cast<double>(f) - static_cast<double>(transport.eventTime)) *
+                                      transport.tempo / (60.0 * sampleRate_);
+            block.barStart = transport.barStart;
+            block.timeSignature[0] = transport.numerator;
+            block.timeSignature[1] = transport.denominator;
+            const uint64_t first = notes_.readPos;
+            while (notes_.readPos < notes_.count && notes_.notes[notes_.readPos].time < end) {
+                NoteEvent& note = notes_.notes[notes_.readPos];
+                note.time = note.time < f ? 0 : note.time - f;
+                ++notes_.readPos;
+            }
+            block.notes = notes_.notes.data() + first;
+            block.noteCount = notes_.readPos - first;
+            processBlock(block);
+        }
+        f = end;
+    } while (f < frames);
+
+    for (; next < eventCount; ++next)
+        if (const clap_event_header* h = in->get(in, next)) applyParamEvent(h);
+
+    if (latencySamples() != reportedLatency_ && !restartRequested_ && host_) {
+        restartRequested_ = true;
+        host::requestRestart(host_);
+    }
+
+    if (!usable && data->audio_outputs) {
+        for (uint32_t port = 0; port < data->audio_outputs_count; ++port) {
+            const clap_audio_buffer& out = data->audio_outputs[port];
+            if (!out.data32) continue;
+            const clap_audio_buffer* src =
+                (data->audio_inputs && port < data->audio_inputs_count) ? &data->audio_inputs[port] : nullptr;
+            for (uint32_t c = 0; c < out.channel_count; ++c) {
+                float* dest = out.data32[c];
+                if (!dest) continue;
+                const float* from = (src && src->data32 && c < src->channel_count) ? src->data32[c] : nullptr;
+                if (from == dest) continue;
+                if (from)
+                    std::memmove(dest, from, sizeof(float) * frames);
+                else
+                    std::memset(dest, 0, sizeof(float) * frames);
+            }
+        }
+    }
+    return CLAP_PROCESS_CONTINUE;
+}
+
+} // namespace kit

@@ -1,0 +1,132 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "kit/clap/ClapApi.h"
+#include "kit/glyph/MarkPath.h"
+#include "kit/params/ParamSet.h"
+#include "kit/plugin/EditEventQueue.h"
+#include "kit/plugin/NoteQueue.h"
+#include "kit/plugin/ParameterActivity.h"
+#include "kit/plugin/PluginMode.h"
+#include "kit/plugin/ProcessBlock.h"
+#include "kit/presets/FactoryPreset.h"
+#include "kit/state/EditorSettings.h"
+#include "kit/state/StateLists.h"
+
+namespace kit {
+
+namespace ui {
+class WidgetRoot;
+}
+
+struct Size {
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// The framework's plug-in object. A product derives from it, hands it a parameter table
+// and overrides the hooks below; the host only ever sees the embedded clap_plugin record.
+//
+// Threads: construction, destruction, activation, the parameter info and text calls and
+// every editor-side operation run on the main thread; process, reset and flush (while
+// active) on the audio thread.
+class Plugin {
+public:
+    Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, const ParamSpec* table,
+           std::size_t count);
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+
+    // Product hooks, in slot order.
+    virtual ~Plugin();
+    virtual void prepare(double sampleRate) = 0;
+    virtual void reset();
+    virtual void processBlock(ProcessBlock& block) = 0;
+    virtual Size defaultEditorSize() const = 0;
+    virtual void buildEditor(ui::WidgetRoot& root) = 0;
+    virtual bool isResizable() const;
+    virtual Size minimumEditorSize() const;
+    virtual std::uint32_t latencySamples() const;
+    virtual std::int32_t editorLayoutKey() const;
+    virtual void saveExtraNumbers(NumberList& numbers) const;
+    virtual void loadExtraNumbers(const NumberList& numbers);
+    virtual std::string_view helpText() const;
+    virtual bool hasSidechain() const;
+    virtual const ParameterActivity* parameterActivity() const;
+    virtual void saveTexts(TextList& texts) const;
+    virtual void loadTexts(const TextList& texts);
+    virtual std::span<const FactoryPreset> factoryPresets() const;
+    virtual bool hasDice() const;
+    virtual void dice(std::uint32_t seed);
+    virtual void mutate(std::uint32_t seed);
+    virtual ParamSpec displaySpec(const ParamSpec& spec) const;
+
+    const clap_plugin* clapPlugin() const { return &clap_; }
+    // The object behind a record handed out by clapPlugin(); null for anything else.
+    static Plugin* fromClap(const clap_plugin* plugin);
+
+    // Set by the factory right after construction.
+    void setLook(std::string_view paletteKey, glyph::MarkPath mark, PluginMode mode);
+    std::string_view paletteKey() const { return paletteKey_; }
+    glyph::MarkPath mark() const { return mark_; }
+    PluginMode mode() const { return mode_; }
+
+    const clap_host* host() const { return host_; }
+    const clap_plugin_descriptor* descriptor() const { return clap_.desc; }
+    ParamSet& params() { return params_; }
+    const ParamSet& params() const { return params_; }
+    EditorSettings& editorSettings() { return editor_; }
+
+    // Editor-side operations (main thread).
+    void beginGesture(std::uint32_t id);
+    void setParameter(std::uint32_t id, double value);
+    void endGesture(std::uint32_t id);
+    bool setParameterFromText(std::uint32_t id, std::string_view text);
+    std::string formatParameter(const ParamSpec& spec, double value) const;
+    // Parses through the display spec; the value is in the parameter's own range.
+    std::optional<double> parseParameter(const ParamSpec& spec, std::string_view text) const;
+
+    // CLAP plug-in calls, reached through the record's callbacks.
+    bool activate(double sampleRate);
+    void deactivate();
+    clap_process_status process(const clap_process* data);
+    const void* extension(const char* id) const;
+    // The parameters flush: stores the host's value events, then drains the editor's edits.
+    void flushParams(const clap_input_events* in, const clap_output_events* out);
+    void setOfflineRender(bool offline) { offline_ = offline; }
+    bool offlineRender() const { return offline_; }
+
+    double sampleRate() const { return sampleRate_; }
+    std::uint32_t reportedLatency() const { return reportedLatency_; }
+    bool processingActive() const { return active_; }
+
+protected:
+    const NoteQueue& notes() const { return notes_; }
+
+private:
+    void queueEdit(EditKind kind, std::uint32_t id, double value);
+    void drainEdits(const clap_output_events* out);
+    void applyParamEvent(const clap_event_header* header);
+    void collectNotes(const clap_input_events* in, std::uint32_t frames);
+
+    clap_plugin clap_{};
+    const clap_host* host_;
+    ParamSet params_;
+    EditEventQueue edits_;
+    EditorSettings editor_;
+    std::string_view paletteKey_;
+    glyph::MarkPath mark_{};
+    double sampleRate_ = 48000.0;
+    std::uint32_t reportedLatency_ = 0;
+    bool restartRequested_ = false;
+    bool active_ = false;
+    bool offline_ = false;
+    PluginMode mode_ = PluginMode::Effect;
+    NoteQueue notes_;
+};
+
+} // namespace kit

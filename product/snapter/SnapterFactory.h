@@ -1,0 +1,9 @@
+#pragma once
+#include "kit/clap/ClapApi.h"
+
+namespace ozr {
+
+extern const clap_plugin_descriptor kSnapterDescriptor;
+const clap_plugin_factory* snapterFactory();
+
+} // namespace ozr

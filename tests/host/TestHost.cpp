@@ -1,0 +1,297 @@
+#include "tests/host/TestHost.h"
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace kit::test {
+
+// ---- module ----
+
+ClapModule::ClapModule(const std::string& path) {
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        error_ = dlerror();
+        return;
+    }
+    entry_ = static_cast<const clap_plugin_entry*>(dlsym(handle_, "clap_entry"));
+    if (!entry_) {
+        error_ = "no clap_entry";
+        return;
+    }
+    if (!entry_->init(path.c_str())) {
+        error_ = "entry init failed";
+        return;
+    }
+    initialised_ = true;
+    factory_ = static_cast<const clap_plugin_factory*>(entry_->get_factory(CLAP_PLUGIN_FACTORY_ID));
+    if (!factory_) error_ = "no plug-in factory";
+}
+
+ClapModule::~ClapModule() {
+    if (initialised_) entry_->deinit();
+    if (handle_) dlclose(handle_);
+}
+
+// ---- host ----
+
+TestHost::TestHost() {
+    host_.clap_version = CLAP_VERSION;
+    host_.host_data = this;
+    host_.name = "kit test host";
+    host_.vendor = "Quorvik";
+    host_.url = "";
+    host_.version = "1";
+    host_.get_extension = getExtension;
+    host_.request_restart = [](const clap_host* h) { self(h)->restartRequests++; };
+    host_.request_process = [](const clap_host* h) { self(h)->processRequests++; };
+    host_.request_callback = [](const clap_host* h) { self(h)->callbackRequests++; };
+
+    params_.rescan = [](const clap_host* h, clap_param_rescan_flags f) { self(h)->rescans.push_back(f); };
+    params_.clear = [](const clap_host* h, clap_id, clap_param_clear_flags f) { self(h)->clears.push_back(f); };
+    params_.request_flush = [](const clap_host* h) { self(h)->flushRequests++; };
+    latency_.changed = [](const clap_host* h) { self(h)->latencyChanged++; };
+    gui_.resize_hints_changed = [](const clap_host*) {};
+    gui_.request_resize = [](const clap_host* h, uint32_t w, uint32_t hh) {
+        self(h)->resizeRequests.emplace_back(w, hh);
+        return self(h)->acceptResize;
+    };
+    gui_.request_show = [](const clap_host*) { return false; };
+    gui_.request_hide = [](const clap_host*) { return false; };
+    gui_.closed = [](const clap_host*, bool) {};
+    timer_.register_timer = [](const clap_host* h, uint32_t, clap_id* id) {
+        *id = self(h)->nextTimerId_++;
+        self(h)->registeredTimers.push_back(*id);
+        return true;
+    };
+    timer_.unregister_timer = [](const clap_host* h, clap_id id) {
+        self(h)->unregisteredTimers.push_back(id);
+        return true;
+    };
+}
+
+const void* TestHost::getExtension(const clap_host* h, const char* id) {
+    TestHost* t = self(h);
+    if (!std::strcmp(id, CLAP_EXT_PARAMS)) return t->offerParams ? &t->params_ : nullptr;
+    if (!std::strcmp(id, CLAP_EXT_LATENCY)) return t->offerLatency ? &t->latency_ : nullptr;
+    if (!std::strcmp(id, CLAP_EXT_GUI)) return t->offerGui ? &t->gui_ : nullptr;
+    if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT)) return t->offerTimer ? &t->timer_ : nullptr;
+    return nullptr;
+}
+
+// ---- events ----
+
+InputEvents::InputEvents() {
+    list_.ctx = this;
+    list_.size = size;
+    list_.get = get;
+    events_.reserve(64);
+}
+
+uint32_t InputEvents::size(const clap_input_events* l) {
+    return static_cast<uint32_t>(static_cast<const InputEvents*>(l->ctx)->events_.size());
+}
+
+const clap_event_header* InputEvents::get(const clap_input_events* l, uint32_t i) {
+    auto* self = static_cast<const InputEvents*>(l->ctx);
+    return i < self->events_.size() ? &self->events_[i].header : nullptr;
+}
+
+static clap_event_header header(uint32_t size, uint32_t time, uint16_t type) {
+    return clap_event_header{size, time, CLAP_CORE_EVENT_SPACE_ID, type, 0};
+}
+
+void InputEvents::paramValue(uint32_t time, clap_id id, double value) {
+    Storage s{};
+    s.value.header = header(sizeof(clap_event_param_value), time, CLAP_EVENT_PARAM_VALUE);
+    s.value.param_id = id;
+    s.value.note_id = -1;
+    s.value.port_index = -1;
+    s.value.channel = -1;
+    s.value.key = -1;
+    s.value.value = value;
+    events_.push_back(s);
+}
+
+void InputEvents::paramMod(uint32_t time, clap_id id, double amount) {
+    Storage s{};
+    s.mod.header = header(sizeof(clap_event_param_mod), time, CLAP_EVENT_PARAM_MOD);
+    s.mod.param_id = id;
+    s.mod.note_id = -1;
+    s.mod.port_index = -1;
+    s.mod.channel = -1;
+    s.mod.key = -1;
+    s.mod.amount = amount;
+    events_.push_back(s);
+}
+
+void InputEvents::gesture(uint32_t time, clap_id id, bool begin) {
+    Storage s{};
+    s.gesture.header = header(sizeof(clap_event_param_gesture), time,
+                              begin ? CLAP_EVENT_PARAM_GESTURE_BEGIN : CLAP_EVENT_PARAM_GESTURE_END);
+    s.gesture.param_id = id;
+    events_.push_back(s);
+}
+
+void InputEvents::noteOn(uint32_t time, int16_t key, double velocity, int16_t port) {
+    Storage s{};
+    s.note.header = header(sizeof(clap_event_note), time, CLAP_EVENT_NOTE_ON);
+    s.note.note_id = 7;
+    s.note.port_index = port;
+    s.note.channel = 0;
+    s.note.key = key;
+    s.note.velocity = velocity;
+    events_.push_back(s);
+}
+
+void InputEvents::noteOff(uint32_t time, int16_t key, int16_t port) {
+    Storage s{};
+    s.note.header = header(sizeof(clap_event_note), time, CLAP_EVENT_NOTE_OFF);
+    s.note.note_id = 7;
+    s.note.port_index = port;
+    s.note.channel = 0;
+    s.note.key = key;
+    s.note.velocity = 0.0;
+    events_.push_back(s);
+}
+
+void InputEvents::midi(uint32_t time, uint8_t status, uint8_t data1, uint8_t data2, uint16_t port) {
+    Storage s{};
+    s.midi.header = header(sizeof(clap_event_midi), time, CLAP_EVENT_MIDI);
+    s.midi.port_index = port;
+    s.midi.data[0] = status;
+    s.midi.data[1] = data1;
+    s.midi.data[2] = data2;
+    events_.push_back(s);
+}
+
+void InputEvents::transport(uint32_t time, const clap_event_transport& t) {
+    Storage s{};
+    s.transport = t;
+    s.transport.header = header(sizeof(clap_event_transport), time, CLAP_EVENT_TRANSPORT);
+    events_.push_back(s);
+}
+
+OutputEvents::OutputEvents() {
+    list_.ctx = this;
+    list_.try_push = tryPush;
+    events.reserve(1024);
+}
+
+bool OutputEvents::tryPush(const clap_output_events* l, const clap_event_header* e) {
+    auto* self = static_cast<OutputEvents*>(l->ctx);
+    Event out;
+    out.type = e->type;
+    out.size = e->size;
+    out.time = e->time;
+    if (e->type == CLAP_EVENT_PARAM_VALUE) {
+        auto* v = reinterpret_cast<const clap_event_param_value*>(e);
+        out.paramId = v->param_id;
+        out.value = v->value;
+    } else if (e->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || e->type == CLAP_EVENT_PARAM_GESTURE_END) {
+        out.paramId = reinterpret_cast<const clap_event_param_gesture*>(e)->param_id;
+    }
+    if (self->events.size() < self->events.capacity()) self->events.push_back(out);
+    return true;
+}
+
+// ---- audio ----
+
+void AudioPorts::addPort(uint32_t channels, uint32_t frames, float fill) {
+    data_.emplace_back(channels, std::vector<float>(frames, fill));
+}
+
+clap_audio_buffer* AudioPorts::buffers() {
+    pointers_.assign(data_.size(), {});
+    buffers_.assign(data_.size(), clap_audio_buffer{});
+    for (std::size_t p = 0; p < data_.size(); ++p) {
+        for (auto& ch : data_[p]) pointers_[p].push_back(ch.data());
+        buffers_[p].data32 = pointers_[p].empty() ? nullptr : pointers_[p].data();
+        buffers_[p].channel_count = static_cast<uint32_t>(pointers_[p].size());
+    }
+    return buffers_.empty() ? nullptr : buffers_.data();
+}
+
+// ---- plug-in ----
+
+PluginInstance::PluginInstance(const ClapModule& module, TestHost& host, const char* pluginId) {
+    if (!module.loaded()) throw std::runtime_error("module not loaded: " + module.error());
+    const clap_plugin_descriptor* d = module.factory()->get_plugin_descriptor(module.factory(), 0);
+    plugin_ = module.factory()->create_plugin(module.factory(), host.clapHost(), pluginId ? pluginId : d->id);
+    if (!plugin_) throw std::runtime_error("create_plugin failed");
+    if (!plugin_->init(plugin_)) throw std::runtime_error("plugin init failed");
+}
+
+PluginInstance::~PluginInstance() {
+    deactivate();
+    plugin_->destroy(plugin_);
+}
+
+bool PluginInstance::activate(double sampleRate, uint32_t maxFrames) {
+    deactivate();
+    active_ = plugin_->activate(plugin_, sampleRate, 1, maxFrames);
+    if (active_) processing_ = plugin_->start_processing(plugin_);
+    return active_;
+}
+
+void PluginInstance::deactivate() {
+    if (processing_) plugin_->stop_processing(plugin_);
+    processing_ = false;
+    if (active_) plugin_->deactivate(plugin_);
+    active_ = false;
+}
+
+clap_process_status PluginInstance::process(AudioPorts& in, AudioPorts& out, uint32_t frames,
+                                            const InputEvents* events, OutputEvents* outEvents,
+                                            const clap_event_transport* transport) {
+    return process(makeProcess(in, out, frames, events, outEvents, transport));
+}
+
+clap_process PluginInstance::makeProcess(AudioPorts& in, AudioPorts& out, uint32_t frames, const InputEvents* events,
+                                         OutputEvents* outEvents, const clap_event_transport* transport) {
+    static const InputEvents empty;
+    static OutputEvents discard;
+    clap_process p{};
+    p.steady_time = steady_;
+    p.frames_count = frames;
+    p.transport = transport;
+    p.audio_inputs = in.buffers();
+    p.audio_inputs_count = in.count();
+    p.audio_outputs = out.buffers();
+    p.audio_outputs_count = out.count();
+    p.in_events = (events ? events : &empty)->list();
+    discard.events.clear();
+    p.out_events = (outEvents ? outEvents : &discard)->list();
+    steady_ += frames;
+    return p;
+}
+
+double PluginInstance::value(clap_id id) const {
+    double v = std::nan("");
+    params()->get_value(plugin_, id, &v);
+    return v;
+}
+
+std::string PluginInstance::text(clap_id id, double value, uint32_t capacity) const {
+    std::vector<char> buf(capacity + 1, '#');
+    if (!params()->value_to_text(plugin_, id, value, buf.data(), capacity)) return "<false>";
+    return std::string(buf.data());
+}
+
+clap_event_transport makeTransport(bool playing, double tempo, double beat, double barStart, uint16_t num,
+                                   uint16_t den) {
+    clap_event_transport t{};
+    t.header = clap_event_header{sizeof t, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
+    t.flags = CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE | CLAP_TRANSPORT_HAS_TIME_SIGNATURE |
+              (playing ? CLAP_TRANSPORT_IS_PLAYING : 0);
+    t.tempo = tempo;
+    t.song_pos_beats = static_cast<clap_beattime>(std::llround(beat * 0x1p31));
+    t.bar_start = static_cast<clap_beattime>(std::llround(barStart * 0x1p31));
+    t.tsig_num = num;
+    t.tsig_denom = den;
+    return t;
+}
+
+} // namespace kit::test

@@ -1,0 +1,177 @@
+#pragma once
+// A CLAP host of our own for tests: it loads a built plug-in file, drives it through the
+// CLAP ABI only and records every call the plug-in makes on it.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/clap/ClapApi.h"
+
+namespace kit::test {
+
+class ClapModule {
+public:
+    explicit ClapModule(const std::string& path);
+    ~ClapModule();
+    ClapModule(const ClapModule&) = delete;
+    ClapModule& operator=(const ClapModule&) = delete;
+
+    bool loaded() const { return factory_ != nullptr; }
+    const std::string& error() const { return error_; }
+    const clap_plugin_entry* entry() const { return entry_; }
+    const clap_plugin_factory* factory() const { return factory_; }
+
+private:
+    void* handle_ = nullptr;
+    const clap_plugin_entry* entry_ = nullptr;
+    const clap_plugin_factory* factory_ = nullptr;
+    bool initialised_ = false;
+    std::string error_;
+};
+
+// The host record and what the plug-in asked of it. Counters the audio thread may touch
+// are atomic; everything else is main-thread only.
+class TestHost {
+public:
+    TestHost();
+    TestHost(const TestHost&) = delete;
+    TestHost& operator=(const TestHost&) = delete;
+
+    const clap_host* clapHost() const { return &host_; }
+
+    // Which host extensions are offered.
+    bool offerParams = true;
+    bool offerLatency = true;
+    bool offerGui = true;
+    bool offerTimer = true;
+    // What request_resize answers.
+    bool acceptResize = true;
+
+    std::atomic<int> restartRequests{0};
+    std::atomic<int> processRequests{0};
+    std::atomic<int> callbackRequests{0};
+    int latencyChanged = 0;
+    int flushRequests = 0;
+    std::vector<uint32_t> rescans;
+    std::vector<uint32_t> clears;
+    std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
+    std::vector<uint32_t> registeredTimers;
+    std::vector<uint32_t> unregisteredTimers;
+
+private:
+    static TestHost* self(const clap_host* h) { return static_cast<TestHost*>(h->host_data); }
+    static const void* getExtension(const clap_host* h, const char* id);
+
+    clap_host host_{};
+    clap_host_params params_{};
+    clap_host_latency latency_{};
+    clap_host_gui gui_{};
+    clap_host_timer_support timer_{};
+    uint32_t nextTimerId_ = 1;
+};
+
+// An input event list the test fills before a process call.
+class InputEvents {
+public:
+    InputEvents();
+    void paramValue(uint32_t time, clap_id id, double value);
+    void paramMod(uint32_t time, clap_id id, double amount);
+    void gesture(uint32_t time, clap_id id, bool begin);
+    void noteOn(uint32_t time, int16_t key, double velocity, int16_t port = 0);
+    void noteOff(uint32_t time, int16_t key, int16_t port = 0);
+    void midi(uint32_t time, uint8_t status, uint8_t data1, uint8_t data2, uint16_t port = 0);
+    void transport(uint32_t time, const clap_event_transport& t);
+    void clear() { events_.clear(); }
+    std::size_t size() const { return events_.size(); }
+    const clap_input_events* list() const { return &list_; }
+
+private:
+    union Storage {
+        clap_event_header header;
+        clap_event_param_value value;
+        clap_event_param_mod mod;
+        clap_event_param_gesture gesture;
+        clap_event_note note;
+        clap_event_midi midi;
+        clap_event_transport transport;
+    };
+    static uint32_t size(const clap_input_events* l);
+    static const clap_event_header* get(const clap_input_events* l, uint32_t i);
+
+    std::vector<Storage> events_;
+    clap_input_events list_{};
+};
+
+// An output event list that keeps a copy of everything the plug-in pushes.
+class OutputEvents {
+public:
+    struct Event {
+        uint16_t type = 0;
+        uint32_t size = 0;
+        uint32_t time = 0;
+        clap_id paramId = 0;
+        double value = 0.0;
+    };
+    OutputEvents();
+    const clap_output_events* list() const { return &list_; }
+    std::vector<Event> events;
+
+private:
+    static bool tryPush(const clap_output_events* l, const clap_event_header* e);
+    clap_output_events list_{};
+};
+
+// Audio buffers for one process call: any number of ports with any channel counts.
+class AudioPorts {
+public:
+    void addPort(uint32_t channels, uint32_t frames, float fill = 0.0f);
+    std::vector<float>& channel(uint32_t port, uint32_t c) { return data_[port][c]; }
+    clap_audio_buffer* buffers();
+    uint32_t count() const { return static_cast<uint32_t>(data_.size()); }
+
+private:
+    std::vector<std::vector<std::vector<float>>> data_;
+    std::vector<std::vector<float*>> pointers_;
+    std::vector<clap_audio_buffer> buffers_;
+};
+
+class PluginInstance {
+public:
+    PluginInstance(const ClapModule& module, TestHost& host, const char* pluginId = nullptr);
+    ~PluginInstance();
+    PluginInstance(const PluginInstance&) = delete;
+    PluginInstance& operator=(const PluginInstance&) = delete;
+
+    const clap_plugin* plugin() const { return plugin_; }
+    template <class T>
+    const T* extension(const char* id) const {
+        return static_cast<const T*>(plugin_->get_extension(plugin_, id));
+    }
+    const clap_plugin_params* params() const { return extension<clap_plugin_params>(CLAP_EXT_PARAMS); }
+
+    bool activate(double sampleRate, uint32_t maxFrames = 4096);
+    void deactivate();
+
+    clap_process_status process(AudioPorts& in, AudioPorts& out, uint32_t frames, const InputEvents* events = nullptr,
+                                OutputEvents* outEvents = nullptr, const clap_event_transport* transport = nullptr);
+    // The same in two steps, so that a test can watch the plug-in's call alone.
+    clap_process makeProcess(AudioPorts& in, AudioPorts& out, uint32_t frames, const InputEvents* events = nullptr,
+                             OutputEvents* outEvents = nullptr, const clap_event_transport* transport = nullptr);
+    clap_process_status process(const clap_process& p) const { return plugin_->process(plugin_, &p); }
+
+    double value(clap_id id) const;
+    std::string text(clap_id id, double value, uint32_t capacity = 256) const;
+
+private:
+    const clap_plugin* plugin_ = nullptr;
+    bool active_ = false;
+    bool processing_ = false;
+    int64_t steady_ = 0;
+};
+
+// A transport record for the given state; positions in beats.
+clap_event_transport makeTransport(bool playing, double tempo, double beat, double barStart = 0.0,
+                                   uint16_t num = 4, uint16_t den = 4);
+
+} // namespace kit::test

@@ -1,0 +1,150 @@
+// A small product built on kit::Plugin that records its sub-blocks; loaded by the tests
+// as a module of its own, exactly like a real plug-in.
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "kit/clap/Factory.h"
+#include "kit/plugin/Plugin.h"
+#include "tests/probe/ProbeApi.h"
+
+namespace {
+
+const std::string_view kChoiceLabels[] = {"Soft", "Hard Knee"};
+
+const std::array<kit::ParamSpec, kProbeParamCount> kParams{{
+    {.id = kProbeGain, .key = "gain", .name = "Gain", .kind = kit::ParamKind::Plain, .min = 0, .max = 2,
+     .defaultValue = 1},
+    {.id = kProbeLatency, .key = "latency", .name = "Latency", .kind = kit::ParamKind::Plain, .min = 0, .max = 4800,
+     .defaultValue = 0},
+    {.id = kProbeSwitch, .key = "switch", .name = "Switch", .kind = kit::ParamKind::Switch, .min = 0, .max = 1,
+     .defaultValue = 0},
+    {.id = kProbeChoice, .key = "choice", .name = "Choice", .kind = kit::ParamKind::Choice, .min = 0, .max = 1,
+     .defaultValue = 0, .labels = kChoiceLabels, .labelCount = 2},
+    {.id = kProbeHidden, .key = "hidden", .name = "Hidden", .kind = kit::ParamKind::Plain, .min = 0, .max = 1,
+     .defaultValue = 0.5, .hidden = true},
+}};
+
+class Probe final : public kit::Plugin {
+public:
+    Probe(const clap_host* host, const clap_plugin_descriptor* d, kit::PluginMode mode, bool sidechain)
+        : kit::Plugin(host, d, kParams.data(), kParams.size()), sidechain_(sidechain) {
+        setLook("graphite", {}, mode);
+    }
+
+    void prepare(double) override { ++prepares; }
+    void reset() override { ++resets; }
+    kit::Size defaultEditorSize() const override { return {400.0f, 300.0f}; }
+    void buildEditor(kit::ui::WidgetRoot&) override {}
+    bool hasSidechain() const override { return sidechain_; }
+    std::uint32_t latencySamples() const override {
+        return static_cast<std::uint32_t>(std::lround(params().getValue(kProbeLatency)));
+    }
+
+    void processBlock(kit::ProcessBlock& b) override {
+        const float gain = static_cast<float>(params().getValue(kProbeGain));
+        if (count < blocks.size()) {
+            ProbeBlock& r = blocks[count];
+            r = ProbeBlock{};
+            r.offset = callOffset;
+            r.frames = b.frames;
+            r.gain = gain;
+            r.playing = b.playing;
+            r.tempo = b.tempo;
+            r.beat = b.beatPosition;
+            r.barStart = b.barStart;
+            r.numerator = b.timeSignature[0];
+            r.denominator = b.timeSignature[1];
+            r.hasSidechain = b.sidechain[0] != nullptr;
+            r.noteCount = static_cast<uint32_t>(b.noteCount);
+            for (uint64_t i = 0; i < b.noteCount && i < 8; ++i) {
+                r.noteTimes[i] = b.notes[i].time;
+                r.noteOn[i] = b.notes[i].on;
+                r.noteKeys[i] = b.notes[i].key;
+                r.noteVelocities[i] = b.notes[i].velocity;
+            }
+            ++count;
+        }
+        callOffset += b.frames;
+        for (int c = 0; c < 2; ++c)
+            for (uint32_t i = 0; i < b.frames; ++i) b.outputs[c][i] = b.inputs[c][i] * gain;
+    }
+
+    // The offset restarts with each process call: the probe watches for frame 0 of a call.
+    clap_process_status processCall(const clap_process* p) {
+        callOffset = 0;
+        return process(p);
+    }
+
+    std::array<ProbeBlock, 64> blocks{};
+    uint32_t count = 0;
+    uint32_t callOffset = 0;
+    uint32_t prepares = 0;
+    uint32_t resets = 0;
+
+private:
+    bool sidechain_;
+};
+
+Probe* probe(const clap_plugin* p) { return static_cast<Probe*>(kit::Plugin::fromClap(p)); }
+
+const ProbeExtension kExtension{
+    [](const clap_plugin* p) { return probe(p)->count; },
+    [](const clap_plugin* p, uint32_t i) -> const ProbeBlock* {
+        return i < probe(p)->count ? &probe(p)->blocks[i] : nullptr;
+    },
+    [](const clap_plugin* p) { probe(p)->count = 0; },
+    [](const clap_plugin* p) { return probe(p)->prepares; },
+    [](const clap_plugin* p) { return probe(p)->resets; },
+    [](const clap_plugin* p, uint32_t id, double v) { probe(p)->setParameter(id, v); },
+    [](const clap_plugin* p, uint32_t id, bool begin) {
+        if (begin)
+            probe(p)->beginGesture(id);
+        else
+            probe(p)->endGesture(id);
+    },
+    [](const clap_plugin* p, uint32_t id, const char* text) { return probe(p)->setParameterFromText(id, text); },
+};
+
+const char* kFeatures[] = {"audio-effect", nullptr};
+
+#define PROBE_DESCRIPTOR(ID, NAME)                                                                              \
+    clap_plugin_descriptor { kit::kClapVersion, ID, NAME, "Quorvik", "", "", "", "0.0.1", "kit probe", kFeatures }
+
+const clap_plugin_descriptor kDescriptors[] = {
+    PROBE_DESCRIPTOR(kProbeEffectId, "Probe Effect"),
+    PROBE_DESCRIPTOR(kProbeNotesId, "Probe Notes"),
+    PROBE_DESCRIPTOR(kProbeNoteInputId, "Probe Note Input"),
+};
+
+
+const clap_plugin* create(const clap_plugin_factory*, const clap_host* host, const char* id) {
+    for (int i = 0; i < 3; ++i) {
+        if (!id || std::strcmp(id, kDescriptors[i].id) != 0) continue;
+        auto* p = new Probe(host, &kDescriptors[i], static_cast<kit::PluginMode>(i), i == 1);
+        // Wrap the record's callbacks: the probe's process resets its call offset, and
+        // get_extension adds the probe extension.
+        auto* rec = const_cast<clap_plugin*>(p->clapPlugin());
+        rec->process = [](const clap_plugin* pl, const clap_process* d) { return probe(pl)->processCall(d); };
+        rec->get_extension = [](const clap_plugin* pl, const char* eid) -> const void* {
+            if (eid && std::strcmp(eid, kProbeExtension) == 0) return &kExtension;
+            return eid ? probe(pl)->extension(eid) : nullptr;
+        };
+        return rec;
+    }
+    return nullptr;
+}
+
+const clap_plugin_factory kFactory{
+    [](const clap_plugin_factory*) -> uint32_t { return 3; },
+    [](const clap_plugin_factory*, uint32_t i) -> const clap_plugin_descriptor* {
+        return i < 3 ? &kDescriptors[i] : nullptr;
+    },
+    create,
+};
+
+} // namespace
+
+extern "C" CLAP_EXPORT const clap_plugin_entry clap_entry{
+    kit::kClapVersion, [](const char*) { return true; }, [] {},
+    [](const char* id) { return kit::clap::answerFactory(id, &kFactory); }};
