@@ -10,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev
   locales
+  libx11-dev libxext-dev libxcursor-dev libxrandr-dev libgl-dev libglx-dev libopengl-dev
+  libstb-dev fonts-jetbrains-mono
+  xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 
 missing=()
@@ -33,3 +36,18 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
   "${sudo_cmd[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
 fi
+
+# The editor's fonts that Debian does not package come from npm packages, unpacked into a
+# git-ignored folder that the build embeds from.
+font_cache="$(cd "$(dirname "$0")/.." && pwd)/build-deps/fonts"
+font_version=0.4.1
+for pkg in space-grotesk ibm-plex-sans; do
+  dest="$font_cache/$pkg-$font_version"
+  if [ ! -d "$dest/package" ]; then
+    tmp=$(mktemp -d)
+    (cd "$tmp" && npm pack --silent "@expo-google-fonts/$pkg@$font_version" >/dev/null)
+    mkdir -p "$dest"
+    tar -xzf "$tmp"/*.tgz -C "$dest"
+    rm -rf "$tmp"
+  fi
+done

@@ -6,6 +6,7 @@
 #include "kit/clap/HostServices.h"
 #include "kit/clap/PluginExtensions.h"
 #include "kit/plugin/DenormalGuard.h"
+#include "kit/ui/Palette.h"
 
 namespace kit {
 namespace {
@@ -89,7 +90,7 @@ bool stereo(const clap_audio_buffer& b) {
 
 Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, const ParamSpec* table,
                std::size_t count)
-    : host_(host), params_(table, count) {
+    : host_(host), params_(table, count), palette_(ui::findPalette("graphite")) {
     clap_.desc = descriptor;
     clap_.plugin_data = this;
     clap_.init = cbInit;
@@ -104,7 +105,7 @@ Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, 
     clap_.on_main_thread = cbOnMainThread;
 }
 
-Plugin::~Plugin() = default;
+Plugin::~Plugin() { closeEditor(); }
 
 Plugin* Plugin::fromClap(const clap_plugin* plugin) {
     return plugin ? static_cast<Plugin*>(plugin->plugin_data) : nullptr;
@@ -133,7 +134,7 @@ void Plugin::mutate(std::uint32_t) {}
 ParamSpec Plugin::displaySpec(const ParamSpec& spec) const { return spec; }
 
 void Plugin::setLook(std::string_view paletteKey, glyph::MarkPath mark, PluginMode mode) {
-    paletteKey_ = paletteKey;
+    palette_ = ui::findPalette(paletteKey);
     mark_ = mark;
     mode_ = mode;
 }
@@ -206,7 +207,7 @@ const void* Plugin::extension(const char* id) const {
     if (s == CLAP_EXT_RENDER) return clap::renderExtension();
     if (s == CLAP_EXT_PARAMS) return clap::paramsExtension();
     if (s == CLAP_EXT_AUDIO_PORTS) return clap::audioPortsExtension();
-    return nullptr;
+    return editorExtension(s);
 }
 
 // ---- audio thread ----

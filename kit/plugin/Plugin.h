@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -9,6 +10,7 @@
 #include "kit/glyph/MarkPath.h"
 #include "kit/params/ParamSet.h"
 #include "kit/plugin/EditEventQueue.h"
+#include "kit/plugin/Editor.h"
 #include "kit/plugin/NoteQueue.h"
 #include "kit/plugin/ParameterActivity.h"
 #include "kit/plugin/PluginMode.h"
@@ -21,6 +23,7 @@ namespace kit {
 
 namespace ui {
 class WidgetRoot;
+struct Palette;
 }
 
 struct Size {
@@ -70,8 +73,9 @@ public:
     static Plugin* fromClap(const clap_plugin* plugin);
 
     // Set by the factory right after construction.
+    // The palette is looked up by name; an unknown name leaves no palette.
     void setLook(std::string_view paletteKey, glyph::MarkPath mark, PluginMode mode);
-    std::string_view paletteKey() const { return paletteKey_; }
+    const ui::Palette* palette() const { return palette_; }
     glyph::MarkPath mark() const { return mark_; }
     PluginMode mode() const { return mode_; }
 
@@ -89,6 +93,18 @@ public:
     std::string formatParameter(const ParamSpec& spec, double value) const;
     // Parses through the display spec; the value is in the parameter's own range.
     std::optional<double> parseParameter(const ParamSpec& spec, std::string_view text) const;
+
+    // The editor window (main thread). Without a factory the plug-in offers no GUI.
+    using EditorFactory = std::unique_ptr<Editor> (*)(Plugin& plugin);
+    void setEditorFactory(EditorFactory factory) { editorFactory_ = factory; }
+    bool hasEditorSupport() const { return editorFactory_ != nullptr; }
+    Editor* editor() const { return editorWindow_.get(); }
+    // Builds a new editor window (replacing an open one) and registers the 16 ms timer.
+    bool createEditor();
+    // Unregisters the timer and deletes the editor window; safe without one.
+    void closeEditor();
+    // The resize grip: fits the size, asks the host and applies it only if the host agrees.
+    void resizeEditor(std::uint32_t width, std::uint32_t height);
 
     // CLAP plug-in calls, reached through the record's callbacks.
     bool activate(double sampleRate);
@@ -112,13 +128,17 @@ private:
     void drainEdits(const clap_output_events* out);
     void applyParamEvent(const clap_event_header* header);
     void collectNotes(const clap_input_events* in, std::uint32_t frames);
+    const void* editorExtension(std::string_view id) const;
 
     clap_plugin clap_{};
     const clap_host* host_;
     ParamSet params_;
     EditEventQueue edits_;
     EditorSettings editor_;
-    std::string_view paletteKey_;
+    std::unique_ptr<Editor> editorWindow_;
+    EditorFactory editorFactory_ = nullptr;
+    clap_id editorTimer_ = CLAP_INVALID_ID;
+    const ui::Palette* palette_ = nullptr;
     glyph::MarkPath mark_{};
     double sampleRate_ = 48000.0;
     std::uint32_t reportedLatency_ = 0;

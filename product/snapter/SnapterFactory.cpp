@@ -1,6 +1,7 @@
 #include "product/snapter/SnapterFactory.h"
 
 #include "kit/clap/Factory.h"
+#include "kit/editor/EditorWindow.h"
 #include "product/snapter/Snapter.h"
 #include "product/snapter/SnapterMark.h"
 
@@ -12,6 +13,7 @@ const char* kFeatures[] = {"audio-effect", "transient-shaper", "stereo", nullptr
 kit::Plugin* createSnapter(const clap_host* host) {
     auto* plugin = new Snapter(host, &kSnapterDescriptor);
     plugin->setLook("lavender", snapterMark(), kit::PluginMode::Effect);
+    plugin->setEditorFactory(kit::EditorWindow::create);
     return plugin;
 }
 

@@ -1,0 +1,413 @@
+#include "kit/editor/EditorWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+extern "C" {
+#include "pugl/gl.h"
+#include "pugl/pugl.h"
+}
+
+#include "kit/editor/Snapshot.h"
+#include "kit/platform/Clipboard.h"
+#include "kit/platform/Focus.h"
+#include "kit/platform/GuiApi.h"
+#include "kit/platform/WindowErrorGuard.h"
+#include "kit/plugin/Plugin.h"
+#include "kit/ui/Colours.h"
+#include "kit/ui/Fonts.h"
+#include "kit/ui/Palette.h"
+#include "kit_nanovg_gl.h"
+
+namespace kit {
+namespace {
+
+constexpr double kDoubleClickSeconds = 0.35;
+constexpr float kDoubleClickDistance = 4.0f;
+constexpr float kGripSize = 16.0f;
+
+std::uint32_t roundPixels(double v) { return v <= 0.0 ? 0u : static_cast<std::uint32_t>(std::lround(v)); }
+
+// The context's OpenGL version is checked: the procedure lookup answers even unknown names.
+bool hasOpenGl3() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && version[0] >= '3' && version[0] <= '9';
+}
+
+KitGlProc lookupGl(const char* name) { return reinterpret_cast<KitGlProc>(puglGetProcAddress(name)); }
+
+bool isFine(unsigned modifiers) { return (modifiers & (PUGL_MOD_SHIFT | PUGL_MOD_CTRL)) != 0; }
+
+Size logicalEditorSize(const Plugin& plugin) {
+    const EditorSettings& s = const_cast<Plugin&>(plugin).editorSettings();
+    return s.width > 0.0f ? Size{s.width, s.height} : plugin.defaultEditorSize();
+}
+
+} // namespace
+
+struct EditorWindowEvents {
+    static PuglStatus on(PuglView* view, const PuglEvent* event) {
+        auto* self = static_cast<EditorWindow*>(puglGetHandle(view));
+        if (!self || !event) return PUGL_SUCCESS;
+        self->handleEvent(event);
+        return PUGL_SUCCESS;
+    }
+};
+
+std::unique_ptr<Editor> EditorWindow::create(Plugin& plugin) { return std::make_unique<EditorWindow>(plugin); }
+
+EditorWindow::EditorWindow(Plugin& plugin) : plugin_(&plugin) {
+    const Size logical = logicalEditorSize(plugin);
+    zoom_ = plugin.editorSettings().zoom;
+    root_.reset({logical.width, logical.height});
+    parameterCache_.assign(plugin.params().count(), std::numeric_limits<double>::quiet_NaN());
+    if (const char* dir = snapshot::variable("KIT_SHOT_FRAMES")) frameDirectory_ = dir;
+
+    const clap_plugin_descriptor* d = plugin.descriptor();
+    root_.productTitle = d && d->name ? d->name : "";
+    root_.productHelp = std::string(plugin.helpText());
+    root_.versionText = d && d->version ? d->version : "";
+    const bool ownVendor = d && d->vendor && std::strcmp(d->vendor, "ozr") == 0;
+    root_.creditText = ownVendor ? "" : "Quorvik by Mr. ozr";
+    assemble();
+
+    world_ = puglNewWorld(PUGL_MODULE, 0);
+    if (!world_) return;
+    view_ = puglNewView(world_);
+    if (!view_) return;
+    puglSetHandle(view_, this);
+    puglSetBackend(view_, puglGlBackend());
+    puglSetEventFunc(view_, EditorWindowEvents::on);
+    puglSetWindowTitle(view_, root_.productTitle.c_str());
+    const PixelSize px = size();
+    puglSetSizeHint(view_, PUGL_DEFAULT_SIZE, static_cast<PuglSpan>(px.width), static_cast<PuglSpan>(px.height));
+    puglSetViewHint(view_, PUGL_RESIZABLE, PUGL_FALSE);
+    puglSetViewHint(view_, PUGL_DOUBLE_BUFFER, PUGL_TRUE);
+    puglSetViewHint(view_, PUGL_SWAP_INTERVAL, 0);
+    puglSetViewHint(view_, PUGL_STENCIL_BITS, 8);
+    puglSetViewHint(view_, PUGL_CONTEXT_VERSION_MAJOR, 3);
+    puglSetViewHint(view_, PUGL_CONTEXT_VERSION_MINOR, 3);
+    puglSetViewHint(view_, PUGL_USE_COMPAT_PROFILE, PUGL_FALSE);
+}
+
+EditorWindow::~EditorWindow() {
+    if (snapshot::variable("KIT_SHOT")) {
+        std::fputs(snapshot::statisticsLine(busiestSecond_, tickDivider_, drawTimeAverage_).c_str(), stdout);
+        std::fflush(stdout);
+    }
+    // Freeing the view sends the unrealize event while the OpenGL context still exists.
+    if (view_) puglFreeView(view_);
+    if (world_) puglFreeWorld(world_);
+    root_.reset({0.0f, 0.0f});
+}
+
+void EditorWindow::assemble() {
+    layoutKey_ = plugin_->editorLayoutKey();
+    plugin_->buildEditor(root_);
+}
+
+std::uint32_t EditorWindow::pixels(float logical) const { return roundPixels(static_cast<double>(logical) * zoom_); }
+
+ui::Point EditorWindow::logical(double x, double y) const {
+    return {static_cast<float>(x / zoom_), static_cast<float>(y / zoom_)};
+}
+
+PixelSize EditorWindow::size() const { return {pixels(root_.size().x), pixels(root_.size().y)}; }
+
+PixelSize EditorWindow::adjustSize(PixelSize s) const {
+    if (!plugin_->isResizable()) return size();
+    const Size minimum = plugin_->minimumEditorSize();
+    return {std::max(s.width, pixels(minimum.width)), std::max(s.height, pixels(minimum.height))};
+}
+
+bool EditorWindow::setSize(PixelSize s) {
+    const PixelSize fitted = adjustSize(s);
+    if (fitted.width != s.width || fitted.height != s.height) return false;
+    const PixelSize current = size();
+    if (s.width == current.width && s.height == current.height) return true;
+    const float w = static_cast<float>(s.width / zoom_);
+    const float h = static_cast<float>(s.height / zoom_);
+    EditorSettings& settings = plugin_->editorSettings();
+    settings.width = w;
+    settings.height = h;
+    root_.reset({w, h});
+    assemble();
+    dirty_ = true;
+    resizedShots_ = 0;
+    if (view_) puglSetSize(view_, s.width, s.height);
+    return true;
+}
+
+void EditorWindow::setZoom(double zoom) {
+    zoom_ = zoom;
+    dirty_ = true;
+    const PixelSize s = size();
+    if (view_) puglSetSize(view_, s.width, s.height);
+}
+
+bool EditorWindow::setParent(const clap_window& window) {
+    if (!view_ || realized_) return realized_;
+    puglSetParentWindow(view_, platform::parentWindowHandle(window));
+    platform::WindowErrorGuard guard;
+    const PuglStatus status = puglRealize(view_);
+    realized_ = status == PUGL_SUCCESS && !guard.failed();
+    return realized_;
+}
+
+bool EditorWindow::show() {
+    if (realized_) puglShow(view_);
+    return true;
+}
+
+bool EditorWindow::hide() {
+    if (realized_) puglHide(view_);
+    return true;
+}
+
+void EditorWindow::tick() {
+    if (world_) puglUpdate(world_, 0.0);
+    ++tickCount_;
+    if (plugin_->editorLayoutKey() != layoutKey_) {
+        root_.reset(root_.size());
+        assemble();
+        dirty_ = true;
+        layoutShots_ = 0;
+    }
+    if (!realized_ || !puglGetVisible(view_)) return;
+    bool redraw = dirty_ || frameDirectory_.has_value() ||
+                  (root_.isAnimating() && tickCount_ % static_cast<unsigned>(tickDivider_) == 0);
+    const ParamSet& params = plugin_->params();
+    for (std::size_t i = 0; !redraw && i < parameterCache_.size(); ++i) {
+        const double v = params.getValue(params.specAt(i).id);
+        const double cached = parameterCache_[i];
+        redraw = std::isnan(v) || std::isnan(cached) || v != cached;
+    }
+    if (redraw) puglPostRedisplay(view_);
+}
+
+void EditorWindow::realize() {
+    vg_ = nullptr;
+    if (!hasOpenGl3() || kitNanoVgLoadGl(lookupGl) != 0) return;
+    vg_ = nvgCreateGL3(NVG_ANTIALIAS | NVG_STENCIL_STROKES);
+    if (vg_) ui::registerFonts(vg_);
+}
+
+void EditorWindow::unrealize() {
+    root_.releaseFramebuffers();
+    if (vg_) nvgDeleteGL3(vg_);
+    vg_ = nullptr;
+}
+
+void EditorWindow::frame() {
+    dirty_ = false;
+    const ParamSet& params = plugin_->params();
+    for (std::size_t i = 0; i < parameterCache_.size(); ++i)
+        parameterCache_[i] = params.getValue(params.specAt(i).id);
+
+    const double now = puglGetTime(world_);
+    const double dt = (lastFrameTime_ > 0.0 && !frameDirectory_) ? now - lastFrameTime_ : 1.0 / 60.0;
+    lastFrameTime_ = now;
+    if (now - secondStart_ >= 1.0) {
+        secondStart_ = now;
+        framesThisSecond_ = 0;
+    }
+    ++framesThisSecond_;
+    busiestSecond_ = std::max(busiestSecond_, framesThisSecond_);
+
+    ui::currentPalette = plugin_->palette();
+    if (vg_ && !logoWritten_) {
+        logoWritten_ = true;
+        if (const char* base = snapshot::variable("KIT_SHOT_LOGO"))
+            snapshot::writeLogo(vg_, plugin_->mark(), ui::currentPalette ? ui::currentPalette->accent : 0xFFFFFF, base);
+    }
+    if (vg_) root_.renderOffscreen(vg_, static_cast<float>(zoom_), dt);
+
+    const PixelSize px = size();
+    glViewport(0, 0, static_cast<GLsizei>(px.width), static_cast<GLsizei>(px.height));
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!vg_) return;
+
+    const ui::Point W = root_.size();
+    nvgBeginFrame(vg_, W.x, W.y, static_cast<float>(zoom_));
+    root_.draw(vg_, dt);
+    if (plugin_->isResizable()) {
+        nvgStrokeColor(vg_, ui::colour(ui::kTextFaint));
+        nvgStrokeWidth(vg_, 1.0f);
+        for (int i = 1; i <= 3; ++i) {
+            const float d = 4.0f * static_cast<float>(i);
+            nvgBeginPath(vg_);
+            nvgMoveTo(vg_, W.x - d, W.y - 2.0f);
+            nvgLineTo(vg_, W.x - 2.0f, W.y - d);
+            nvgStroke(vg_);
+        }
+    }
+    nvgEndFrame(vg_);
+
+    const double t = puglGetTime(world_) - now;
+    if (drawTimeValid_) {
+        drawTimeAverage_ += 0.1 * (t - drawTimeAverage_);
+    } else {
+        drawTimeAverage_ = t;
+        drawTimeValid_ = true;
+    }
+    if (drawTimeAverage_ > 0.006)
+        tickDivider_ = 2;
+    else if (drawTimeAverage_ < 0.003)
+        tickDivider_ = 1;
+    ++frameCount_;
+    frameShots();
+}
+
+void EditorWindow::frameShots() {
+    const PixelSize px = size();
+    const int w = static_cast<int>(px.width);
+    const int h = static_cast<int>(px.height);
+    if (frameCount_ == 75)
+        if (const char* path = snapshot::variable("KIT_SHOT")) snapshot::writeFrame(path, w, h);
+    if (frameDirectory_) snapshot::writeFrame(snapshot::frameFileName(*frameDirectory_, frameCount_), w, h);
+    struct StateShot {
+        int& counter;
+        bool holds;
+        const char* variable;
+    };
+    // The preset browser arrives with its own widget; until then its state never holds.
+    const StateShot states[] = {
+        {menuShots_, root_.popup() != nullptr, "KIT_SHOT_MENU"},
+        {helpShots_, root_.helpMode, "KIT_SHOT_HELP"},
+        {editShots_, root_.editing() != nullptr, "KIT_SHOT_EDIT"},
+        {browserShots_, false, "KIT_SHOT_BROWSER"},
+    };
+    for (const StateShot& s : states)
+        if (snapshot::stateShot(s.counter, s.holds))
+            if (const char* path = snapshot::variable(s.variable)) snapshot::writeFrame(path, w, h);
+    if (snapshot::resizedShot(resizedShots_))
+        if (const char* path = snapshot::variable("KIT_SHOT_RESIZED")) snapshot::writeFrame(path, w, h);
+    if (snapshot::layoutShot(layoutShots_))
+        if (const char* path = snapshot::variable("KIT_SHOT_LAYOUT")) snapshot::writeFrame(path, w, h);
+}
+
+void EditorWindow::handleEvent(const void* raw) {
+    const PuglEvent& event = *static_cast<const PuglEvent*>(raw);
+    switch (event.type) {
+    case PUGL_POINTER_IN:
+    case PUGL_POINTER_OUT:
+    case PUGL_BUTTON_PRESS:
+    case PUGL_BUTTON_RELEASE:
+    case PUGL_MOTION:
+    case PUGL_SCROLL:
+    case PUGL_FOCUS_OUT:
+    case PUGL_KEY_PRESS:
+    case PUGL_TEXT: dirty_ = true; break;
+    default: break;
+    }
+    switch (event.type) {
+    case PUGL_CREATE: realize(); break;
+    case PUGL_DESTROY: unrealize(); break;
+    case PUGL_EXPOSE: frame(); break;
+    case PUGL_FOCUS_OUT: root_.focusLost(true); break;
+    case PUGL_KEY_PRESS: keyPress(event.key.key, event.key.state); break;
+    case PUGL_TEXT: root_.textInput(event.text.string); break;
+    case PUGL_POINTER_OUT: root_.pointerLeave(); break;
+    case PUGL_BUTTON_PRESS:
+        if (event.button.button == 0) pointerPress(event.button.x, event.button.y, event.button.state);
+        break;
+    case PUGL_BUTTON_RELEASE:
+        pointerRelease(event.button.button, event.button.x, event.button.y, event.button.state);
+        break;
+    case PUGL_MOTION: {
+        const ui::Point pos = logical(event.motion.x, event.motion.y);
+        if (gripDrag_)
+            plugin_->resizeEditor(pixels(pos.x + gripOffsetX_), pixels(pos.y + gripOffsetY_));
+        else
+            root_.pointerMove(pos, isFine(event.motion.state));
+        break;
+    }
+    case PUGL_SCROLL: {
+        const bool vertical = event.scroll.direction == PUGL_SCROLL_UP || event.scroll.direction == PUGL_SCROLL_DOWN ||
+                              event.scroll.direction == PUGL_SCROLL_SMOOTH;
+        root_.wheel(logical(event.scroll.x, event.scroll.y), vertical ? static_cast<float>(event.scroll.dy) : 0.0f,
+                    isFine(event.scroll.state));
+        break;
+    }
+    default: break;
+    }
+    applyFocusRule();
+}
+
+void EditorWindow::pointerPress(double x, double y, unsigned modifiers) {
+    const ui::Point pos = logical(x, y);
+    double now = puglGetTime(world_);
+    const ui::Point W = root_.size();
+    if (plugin_->isResizable() && pos.x >= W.x - kGripSize && pos.x < W.x && pos.y >= W.y - kGripSize && pos.y < W.y) {
+        gripDrag_ = true;
+        gripOffsetX_ = W.x - pos.x;
+        gripOffsetY_ = W.y - pos.y;
+        return;
+    }
+    const bool isDouble = now - lastClickTime_ < kDoubleClickSeconds && std::fabs(pos.x - lastClickX_) < kDoubleClickDistance &&
+                          std::fabs(pos.y - lastClickY_) < kDoubleClickDistance;
+    if (isDouble) now = -1.0;
+    lastClickTime_ = now;
+    lastClickX_ = pos.x;
+    lastClickY_ = pos.y;
+    root_.pointerPress(pos, isFine(modifiers), isDouble);
+    if (!focusTaken_ && (root_.editing() || root_.keyWidget())) {
+        puglGrabFocus(view_);
+        focusTaken_ = true;
+    }
+}
+
+void EditorWindow::pointerRelease(unsigned button, double x, double y, unsigned modifiers) {
+    if (button == 0) {
+        if (gripDrag_) {
+            gripDrag_ = false;
+            return;
+        }
+        root_.pointerRelease();
+        return;
+    }
+    if (button == 1) {
+        root_.closePopup();
+        root_.pointerMove(logical(x, y), isFine(modifiers));
+    }
+}
+
+void EditorWindow::keyPress(unsigned key, unsigned modifiers) {
+    const bool editing = root_.editing() != nullptr;
+    if (modifiers & PUGL_MOD_CTRL) {
+        const unsigned letter = key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key;
+        if (!editing) return;
+        if (letter == 'v') {
+            root_.textInput(platform::clipboardText(puglGetNativeWorld(world_), puglGetNativeView(view_)));
+            return;
+        }
+    }
+    if (key == PUGL_KEY_ESCAPE && !editing && (root_.popup() || root_.helpMode)) {
+        root_.closePopup();
+        root_.leaveHelp();
+        return;
+    }
+    if (!editing && !root_.keyWidget()) return;
+    switch (key) {
+    case '\r':
+    case '\n': root_.key(ui::KeyCode::Enter); break;
+    case '\t': root_.key(ui::KeyCode::Tab); break;
+    case PUGL_KEY_ESCAPE: root_.key(ui::KeyCode::Escape); break;
+    case PUGL_KEY_BACKSPACE: root_.key(ui::KeyCode::Backspace); break;
+    case PUGL_KEY_UP: root_.key(ui::KeyCode::Up); break;
+    case PUGL_KEY_DOWN: root_.key(ui::KeyCode::Down); break;
+    default: break;
+    }
+}
+
+void EditorWindow::applyFocusRule() {
+    if (!focusTaken_ || root_.editing() || root_.popup() || root_.keyWidget()) return;
+    focusTaken_ = false;
+    platform::handFocusToParent(puglGetNativeWorld(world_), puglGetNativeView(view_));
+}
+
+} // namespace kit

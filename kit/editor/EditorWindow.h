@@ -1,0 +1,93 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/plugin/Editor.h"
+#include "kit/ui/WidgetRoot.h"
+
+struct PuglWorldImpl;
+struct PuglViewImpl;
+
+namespace kit {
+
+class Plugin;
+
+// The editor's native child window: a Pugl view with an OpenGL 3.3 core context drawn
+// with NanoVG, paced by the host's timer. Sizes the host sees are pixels; everything
+// inside is logical units (pixels = lround(logical x zoom)). Main thread only.
+class EditorWindow final : public Editor {
+public:
+    explicit EditorWindow(Plugin& plugin);
+    ~EditorWindow() override;
+    EditorWindow(const EditorWindow&) = delete;
+    EditorWindow& operator=(const EditorWindow&) = delete;
+
+    static std::unique_ptr<Editor> create(Plugin& plugin);
+
+    PixelSize size() const override;
+    PixelSize adjustSize(PixelSize size) const override;
+    bool setSize(PixelSize size) override;
+    bool setParent(const clap_window& window) override;
+    bool show() override;
+    bool hide() override;
+    void tick() override;
+    void setZoom(double zoom) override;
+
+    ui::WidgetRoot& root() { return root_; }
+    int frameCount() const { return frameCount_; }
+
+private:
+    friend struct EditorWindowEvents;
+    // The window library's event callback; the argument is a PuglEvent.
+    void handleEvent(const void* event);
+    void assemble();
+    void realize();
+    void unrealize();
+    void frame();
+    void frameShots();
+    void pointerPress(double x, double y, unsigned modifiers);
+    void pointerRelease(unsigned button, double x, double y, unsigned modifiers);
+    void keyPress(unsigned key, unsigned modifiers);
+    void applyFocusRule();
+    std::uint32_t pixels(float logical) const;
+    ui::Point logical(double x, double y) const;
+
+    Plugin* plugin_;
+    ui::WidgetRoot root_;
+    double zoom_ = 1.0;
+    PuglWorldImpl* world_ = nullptr;
+    PuglViewImpl* view_ = nullptr;
+    struct NVGcontext* vg_ = nullptr;
+    bool realized_ = false;
+    double lastFrameTime_ = 0.0;
+    double lastClickTime_ = -1.0;
+    float lastClickX_ = 0.0f;
+    float lastClickY_ = 0.0f;
+    int frameCount_ = 0;
+    unsigned tickCount_ = 0;
+    double drawTimeAverage_ = 0.0;
+    bool drawTimeValid_ = false;
+    int tickDivider_ = 1;
+    double secondStart_ = 0.0;
+    int framesThisSecond_ = 0;
+    int busiestSecond_ = 0;
+    int menuShots_ = 0;
+    int helpShots_ = 0;
+    int editShots_ = 0;
+    int browserShots_ = 0;
+    int resizedShots_ = -1;
+    int layoutShots_ = -1;
+    int layoutKey_ = 0;
+    bool logoWritten_ = false;
+    std::optional<std::string> frameDirectory_;
+    bool dirty_ = true;
+    bool gripDrag_ = false;
+    float gripOffsetX_ = 0.0f;
+    float gripOffsetY_ = 0.0f;
+    bool focusTaken_ = false;
+    std::vector<double> parameterCache_;
+};
+
+} // namespace kit

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+#include "kit/clap/ClapApi.h"
+
+namespace kit {
+
+struct PixelSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// What kit::Plugin needs of its open editor window. The window itself lives in the GUI
+// library, so the framework core stays free of any window system. Main thread only.
+class Editor {
+public:
+    virtual ~Editor() = default;
+    // The logical size times the zoom, rounded.
+    virtual PixelSize size() const = 0;
+    // The size fitted to the editor's limits.
+    virtual PixelSize adjustSize(PixelSize size) const = 0;
+    // Refuses sizes adjusting would change; applies any other.
+    virtual bool setSize(PixelSize size) = 0;
+    virtual bool setParent(const clap_window& window) = 0;
+    virtual bool show() = 0;
+    virtual bool hide() = 0;
+    // The host timer's call, about every 16 ms.
+    virtual void tick() = 0;
+    // The plug-in's zoom changed (already limited): rescale, keeping the logical size.
+    virtual void setZoom(double zoom) = 0;
+};
+
+} // namespace kit

@@ -1,0 +1,41 @@
+// kit::Plugin's editor side: the window's lifetime, its timer and the host's resize calls.
+#include "kit/clap/GuiExtension.h"
+#include "kit/clap/HostServices.h"
+#include "kit/plugin/Plugin.h"
+
+namespace kit {
+
+const void* Plugin::editorExtension(std::string_view id) const {
+    if (!editorFactory_) return nullptr;
+    if (id == CLAP_EXT_GUI) return clap::guiExtension();
+    if (id == CLAP_EXT_TIMER_SUPPORT) return clap::timerSupportExtension();
+    return nullptr;
+}
+
+bool Plugin::createEditor() {
+    if (!editorFactory_) return false;
+    std::unique_ptr<Editor> fresh = editorFactory_(*this);
+    if (!fresh) return false;
+    // The old window goes only once the new one exists.
+    editorWindow_.swap(fresh);
+    fresh.reset();
+    if (editorTimer_ == CLAP_INVALID_ID) {
+        clap_id id = CLAP_INVALID_ID;
+        if (host::registerTimer(host_, 16, &id)) editorTimer_ = id;
+    }
+    return true;
+}
+
+void Plugin::closeEditor() {
+    if (editorTimer_ != CLAP_INVALID_ID) host::unregisterTimer(host_, editorTimer_);
+    editorTimer_ = CLAP_INVALID_ID;
+    editorWindow_.reset();
+}
+
+void Plugin::resizeEditor(std::uint32_t width, std::uint32_t height) {
+    if (!editorWindow_) return;
+    const PixelSize fitted = editorWindow_->adjustSize({width, height});
+    if (host::requestResize(host_, fitted.width, fitted.height)) editorWindow_->setSize(fitted);
+}
+
+} // namespace kit

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kit/ui/Geometry.h"
+#include "nanovg.h"
+
+namespace kit::ui {
+
+// Keys the root and widgets understand.
+enum class KeyCode : int { Enter = 0, Tab = 1, Escape = 2, Backspace = 3, Up = 4, Down = 5 };
+
+struct ParamBinding {
+    std::uint32_t id = 0;
+    bool valid = false;
+};
+
+struct HelpText {
+    std::string title;
+    std::string body;
+    bool present = false;
+};
+
+struct EditOptions {
+    std::uint64_t maximumLength = 16; // bytes
+    bool commaToPoint = true;
+    bool allowNewline = false;
+};
+
+// The base of every editor widget. Its rectangle is fixed at construction (logical units);
+// hovered, pressed and editBuffer are managed by the root only. Main thread only.
+class Widget {
+public:
+    explicit Widget(Rect rect) : rect_(rect) {}
+    Widget(const Widget&) = delete;
+    Widget& operator=(const Widget&) = delete;
+
+    // Virtual operations, in slot order.
+    virtual ~Widget() = default;
+    virtual void draw(NVGcontext* vg) = 0;
+    virtual void renderOffscreen(NVGcontext* vg, float zoom, double dt);
+    virtual void tick(double dt);
+    virtual bool isAnimating() const;
+    virtual bool acceptsPointer() const;
+    virtual ParamBinding boundParameter() const;
+    virtual HelpText help() const;
+    virtual void press(Point pos, bool fine);
+    virtual void drag(Point pos, bool fine);
+    virtual void release();
+    virtual void doubleClick();
+    virtual void wheel(float delta, bool fine);
+    virtual void hover(Point pos);
+    virtual bool editAreaContains(Point pos) const;
+    virtual std::string editText() const;
+    virtual EditOptions editOptions() const;
+    virtual void commitEdit(const char* text, std::size_t length);
+    virtual bool wantsKeys() const;
+    virtual void key(KeyCode code);
+
+    const Rect& rect() const { return rect_; }
+    bool hovered() const { return hovered_; }
+    bool pressed() const { return pressed_; }
+    // The text being typed while this widget owns the root's text edit, else null.
+    const std::string* editBuffer() const { return editBuffer_; }
+
+private:
+    friend class WidgetRoot;
+    Rect rect_;
+    bool hovered_ = false;
+    bool pressed_ = false;
+    const std::string* editBuffer_ = nullptr;
+};
+
+} // namespace kit::ui

@@ -1,0 +1,99 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/ui/Popup.h"
+#include "kit/ui/Widget.h"
+
+struct NVGLUframebuffer;
+
+namespace kit::ui {
+
+// An offscreen NanoVG framebuffer a widget draws into; owned by the root so that it
+// survives rebuilding the widgets.
+struct FramebufferSlot {
+    NVGLUframebuffer* framebuffer = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// Owns the editor's widgets and dispatches input to them: hit testing, pointer capture,
+// hover, help mode, the single text edit and the popup. Positions are logical units.
+// Main thread only.
+class WidgetRoot {
+public:
+    WidgetRoot() = default;
+    ~WidgetRoot();
+    WidgetRoot(const WidgetRoot&) = delete;
+    WidgetRoot& operator=(const WidgetRoot&) = delete;
+
+    Widget* add(std::unique_ptr<Widget> widget);
+    template <class W, class... Args>
+    W* make(Args&&... args) {
+        return static_cast<W*>(add(std::make_unique<W>(std::forward<Args>(args)...)));
+    }
+    void reset(Point size);
+    FramebufferSlot* framebufferSlot();
+    // The OpenGL context is going away: every slot's framebuffer is deleted, the slots stay.
+    void releaseFramebuffers();
+
+    void renderOffscreen(NVGcontext* vg, float zoom, double dt);
+    void draw(NVGcontext* vg, double dt);
+    bool isAnimating() const;
+
+    void pointerPress(Point pos, bool fine, bool isDouble);
+    void pointerRelease();
+    void pointerMove(Point pos, bool fine);
+    void pointerLeave();
+    void wheel(Point pos, float delta, bool fine);
+    void key(KeyCode code);
+    void textInput(std::string_view bytes);
+    void focusLost(bool commit);
+    ParamBinding parameterAt(Point pos) const;
+    void openPopup(std::unique_ptr<Popup> popup);
+    void closePopup();
+    void beginEdit(Widget* widget);
+    Widget* keyWidget() const;
+    Widget* widgetAt(Point pos) const;
+    Widget* helpWidgetAt(Point pos) const;
+    void leaveHelp();
+
+    Point size() const { return size_; }
+    const std::vector<std::unique_ptr<Widget>>& widgets() const { return widgets_; }
+    Widget* captured() const { return captured_; }
+    Widget* hoveredWidget() const { return hovered_; }
+    Widget* editing() const { return editing_; }
+    const std::string& editBuffer() const { return editBuffer_; }
+    Popup* popup() const { return popup_.get(); }
+    std::size_t framebufferSlotCount() const { return slots_.size(); }
+
+    bool helpMode = false;
+    Widget* helpTarget = nullptr;
+    std::string productTitle;
+    std::string productHelp;
+    std::string versionText;
+    std::string creditText;
+
+private:
+    void openEdit(Widget* widget);
+    void closeEdit(bool commit);
+    void setHovered(Widget* widget);
+
+    Point size_;
+    std::vector<std::unique_ptr<Widget>> widgets_;
+    std::vector<std::unique_ptr<FramebufferSlot>> slots_;
+    std::size_t nextSlot_ = 0;
+    Widget* captured_ = nullptr;
+    Widget* hovered_ = nullptr;
+    std::unique_ptr<Popup> popup_;
+    Widget* editing_ = nullptr;
+    std::string editBuffer_;
+    std::uint64_t editMaximum_ = 16;
+    bool commaToPoint_ = true;
+    bool allowNewline_ = false;
+    bool replacePending_ = false;
+};
+
+} // namespace kit::ui
