@@ -185,7 +185,8 @@ void EditorWindow::tick() {
         const double cached = parameterCache_[i];
         redraw = std::isnan(v) || std::isnan(cached) || v != cached;
     }
-    if (redraw) puglPostRedisplay(view_);
+    // Drawn at the next event pump: the window library's update event asks for it there.
+    if (redraw) redrawPending_ = true;
 }
 
 void EditorWindow::realize() {
@@ -306,6 +307,10 @@ void EditorWindow::handleEvent(const void* raw) {
     }
     switch (event.type) {
     case PUGL_CREATE: realize(); break;
+    case PUGL_UPDATE:
+        if (redrawPending_) puglPostRedisplay(view_);
+        redrawPending_ = false;
+        break;
     case PUGL_DESTROY: unrealize(); break;
     case PUGL_EXPOSE: frame(); break;
     case PUGL_FOCUS_OUT: root_.focusLost(true); break;

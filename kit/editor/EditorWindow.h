@@ -83,6 +83,7 @@ private:
     bool logoWritten_ = false;
     std::optional<std::string> frameDirectory_;
     bool dirty_ = true;
+    bool redrawPending_ = false;
     bool gripDrag_ = false;
     float gripOffsetX_ = 0.0f;
     float gripOffsetY_ = 0.0f;

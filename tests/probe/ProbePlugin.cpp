@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "kit/clap/Factory.h"
+#include "kit/editor/EditorWindow.h"
 #include "kit/plugin/Plugin.h"
 #include "tests/probe/ProbeApi.h"
+#include "tests/probe/ProbeEditor.h"
 
 namespace {
 
@@ -30,12 +32,13 @@ public:
     Probe(const clap_host* host, const clap_plugin_descriptor* d, kit::PluginMode mode, bool sidechain)
         : kit::Plugin(host, d, kParams.data(), kParams.size()), sidechain_(sidechain) {
         setLook("graphite", {}, mode);
+        setEditorFactory(kit::EditorWindow::create);
     }
 
     void prepare(double) override { ++prepares; }
     void reset() override { ++resets; }
-    kit::Size defaultEditorSize() const override { return {400.0f, 300.0f}; }
-    void buildEditor(kit::ui::WidgetRoot&) override {}
+    kit::Size defaultEditorSize() const override { return {880.0f, 600.0f}; }
+    void buildEditor(kit::ui::WidgetRoot& root) override { buildProbeEditor(root); }
     bool hasSidechain() const override { return sidechain_; }
     std::uint32_t latencySamples() const override {
         return static_cast<std::uint32_t>(std::lround(params().getValue(kProbeLatency)));

@@ -1,0 +1,74 @@
+#include "tests/host/X11Window.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+namespace kit::test {
+
+bool haveDisplay() {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) return false;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    XCloseDisplay(d);
+    return true;
+}
+
+X11Window::X11Window(unsigned width, unsigned height) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return;
+    display_ = d;
+    const int screen = DefaultScreen(d);
+    window_ = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, width, height, 0, BlackPixel(d, screen),
+                                  BlackPixel(d, screen));
+    XSelectInput(d, window_, StructureNotifyMask | ExposureMask);
+    XMapWindow(d, window_);
+    XSync(d, False);
+    clap_.api = CLAP_WINDOW_API_X11;
+    clap_.x11 = window_;
+}
+
+X11Window::~X11Window() {
+    auto* d = static_cast<Display*>(display_);
+    if (!d) return;
+    if (window_) XDestroyWindow(d, window_);
+    XCloseDisplay(d);
+}
+
+void X11Window::pump() {
+    auto* d = static_cast<Display*>(display_);
+    if (!d) return;
+    XSync(d, False);
+    while (XPending(d) > 0) {
+        XEvent e;
+        XNextEvent(d, &e);
+    }
+}
+
+std::vector<unsigned long> X11Window::children() const {
+    std::vector<unsigned long> out;
+    auto* d = static_cast<Display*>(display_);
+    if (!d) return out;
+    Window root = 0;
+    Window parent = 0;
+    Window* kids = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(d, window_, &root, &parent, &kids, &n)) {
+        for (unsigned i = 0; i < n; ++i) out.push_back(kids[i]);
+        if (kids) XFree(kids);
+    }
+    return out;
+}
+
+bool X11Window::childSize(unsigned long child, unsigned& width, unsigned& height) const {
+    auto* d = static_cast<Display*>(display_);
+    if (!d) return false;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, child, &a)) return false;
+    width = static_cast<unsigned>(a.width);
+    height = static_cast<unsigned>(a.height);
+    return true;
+}
+
+} // namespace kit::test

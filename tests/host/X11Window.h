@@ -1,0 +1,36 @@
+#pragma once
+// A top-level X11 window of the test host's own, to embed a plug-in's editor in.
+#include <cstdint>
+#include <vector>
+
+#include "kit/clap/ClapApi.h"
+
+namespace kit::test {
+
+class X11Window {
+public:
+    // Opens its own display connection; valid() is false without an X server.
+    X11Window(unsigned width, unsigned height);
+    ~X11Window();
+    X11Window(const X11Window&) = delete;
+    X11Window& operator=(const X11Window&) = delete;
+
+    bool valid() const { return window_ != 0; }
+    const clap_window* clapWindow() const { return &clap_; }
+    // Handles the window's own events so that the server keeps it mapped and current.
+    void pump();
+    // The ids of the window's direct children (the embedded editor, once realized).
+    std::vector<unsigned long> children() const;
+    // Size of a child window as the X server sees it.
+    bool childSize(unsigned long child, unsigned& width, unsigned& height) const;
+
+private:
+    void* display_ = nullptr;
+    unsigned long window_ = 0;
+    clap_window clap_{};
+};
+
+// True when an X server is reachable (DISPLAY set and accepting connections).
+bool haveDisplay();
+
+} // namespace kit::test

@@ -1,0 +1,350 @@
+// The editor through the CLAP ABI: the "clap.gui" and "clap.timer-support" tables of the
+// real module, sizes and zoom, and under an X server a window embedded in one of the
+// test host's own.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "tests/host/X11Window.h"
+#include "tests/module/Modules.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace kit::test {
+namespace {
+
+const clap_plugin_gui* guiOf(const PluginInstance& p) { return p.extension<clap_plugin_gui>(CLAP_EXT_GUI); }
+const clap_plugin_timer_support* timerOf(const PluginInstance& p) {
+    return p.extension<clap_plugin_timer_support>(CLAP_EXT_TIMER_SUPPORT);
+}
+
+std::pair<uint32_t, uint32_t> sizeOf(const PluginInstance& p) {
+    uint32_t w = 0;
+    uint32_t h = 0;
+    EXPECT_TRUE(guiOf(p)->get_size(p.plugin(), &w, &h));
+    return {w, h};
+}
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
+    ~ScopedEnv() { unsetenv(name_); }
+
+private:
+    const char* name_;
+};
+
+std::filesystem::path freshDirectory(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() / ("kit-gui-" + std::to_string(getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(GuiExtension, OffersOnlyTheEmbeddedPlatformApi) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    const clap_plugin_gui* gui = guiOf(p);
+    ASSERT_NE(gui, nullptr);
+    ASSERT_NE(timerOf(p), nullptr);
+    struct Case {
+        const char* api;
+        bool floating;
+        bool supported;
+    };
+    const Case cases[] = {
+        {CLAP_WINDOW_API_X11, false, true}, {CLAP_WINDOW_API_X11, true, false}, {CLAP_WINDOW_API_WIN32, false, false},
+        {CLAP_WINDOW_API_COCOA, false, false}, {"", false, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gui->is_api_supported(p.plugin(), c.api, c.floating), c.supported) << c.api;
+    const char* api = nullptr;
+    bool floating = true;
+    EXPECT_TRUE(gui->get_preferred_api(p.plugin(), &api, &floating));
+    EXPECT_STREQ(api, CLAP_WINDOW_API_X11);
+    EXPECT_FALSE(floating);
+    EXPECT_FALSE(gui->set_scale(p.plugin(), 2.0));
+    EXPECT_FALSE(gui->set_transient(p.plugin(), nullptr));
+}
+
+TEST(GuiExtension, WithoutAnEditorSizesAndParentAreRefused) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    const clap_plugin_gui* gui = guiOf(p);
+    uint32_t w = 1;
+    uint32_t h = 1;
+    EXPECT_FALSE(gui->get_size(p.plugin(), &w, &h));
+    EXPECT_FALSE(gui->adjust_size(p.plugin(), &w, &h));
+    EXPECT_FALSE(gui->set_size(p.plugin(), 1000, 700));
+    clap_window window{CLAP_WINDOW_API_X11, {}};
+    EXPECT_FALSE(gui->set_parent(p.plugin(), &window));
+    timerOf(p)->on_timer(p.plugin(), 1);
+    // Destroy without an editor only clears the (absent) timer.
+    gui->destroy(p.plugin());
+    EXPECT_TRUE(host.unregisteredTimers.empty());
+}
+
+TEST(GuiExtension, CreateRegistersOneTimerAndDestroyUnregistersIt) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    const clap_plugin_gui* gui = guiOf(p);
+    ASSERT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    ASSERT_EQ(host.registeredTimers.size(), 1u);
+    // A second create replaces the window and keeps the timer.
+    ASSERT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_EQ(host.registeredTimers.size(), 1u);
+    gui->destroy(p.plugin());
+    ASSERT_EQ(host.unregisteredTimers.size(), 1u);
+    EXPECT_EQ(host.unregisteredTimers[0], host.registeredTimers[0]);
+    gui->destroy(p.plugin());
+    EXPECT_EQ(host.unregisteredTimers.size(), 1u);
+}
+
+TEST(GuiExtension, WithoutTimerSupportNoTimerIsRegistered) {
+    TestHost host;
+    host.offerTimer = false;
+    PluginInstance p(snapterModule(), host);
+    ASSERT_TRUE(guiOf(p)->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_TRUE(host.registeredTimers.empty());
+    guiOf(p)->destroy(p.plugin());
+}
+
+TEST(GuiSizes, DefaultSizeAndResizeHints) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    const clap_plugin_gui* gui = guiOf(p);
+    ASSERT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_EQ(sizeOf(p), std::make_pair(880u, 600u));
+    EXPECT_TRUE(gui->can_resize(p.plugin()));
+    clap_gui_resize_hints hints{};
+    ASSERT_TRUE(gui->get_resize_hints(p.plugin(), &hints));
+    EXPECT_TRUE(hints.can_resize_horizontally);
+    EXPECT_TRUE(hints.can_resize_vertically);
+    EXPECT_FALSE(hints.preserve_aspect_ratio);
+    gui->destroy(p.plugin());
+}
+
+TEST(GuiSizes, AdjustAndSetSizeAtZoomOne) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    const clap_plugin_gui* gui = guiOf(p);
+    ASSERT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    struct Case {
+        uint32_t w, h, adjustedW, adjustedH;
+    };
+    const Case adjust[] = {{100, 100, 880, 520}, {1000, 500, 1000, 520}, {2000, 1500, 2000, 1500}, {879, 521, 880, 521}};
+    for (const Case& c : adjust) {
+        uint32_t w = c.w;
+        uint32_t h = c.h;
+        ASSERT_TRUE(gui->adjust_size(p.plugin(), &w, &h));
+        EXPECT_EQ(w, c.adjustedW) << c.w << "x" << c.h;
+        EXPECT_EQ(h, c.adjustedH) << c.w << "x" << c.h;
+    }
+    EXPECT_FALSE(gui->set_size(p.plugin(), 1000, 500));
+    EXPECT_EQ(sizeOf(p), std::make_pair(880u, 600u));
+    EXPECT_TRUE(gui->set_size(p.plugin(), 880, 600));
+    EXPECT_TRUE(gui->set_size(p.plugin(), 1000, 700));
+    EXPECT_EQ(sizeOf(p), std::make_pair(1000u, 700u));
+    gui->destroy(p.plugin());
+    // The size is the plug-in's: the next editor opens at it.
+    ASSERT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_EQ(sizeOf(p), std::make_pair(1000u, 700u));
+    gui->destroy(p.plugin());
+}
+
+TEST(GuiSizes, ProductThatIsNotResizableKeepsItsSize) {
+    TestHost host;
+    PluginInstance p(probeModule(), host);
+    const clap_plugin_gui* gui = guiOf(p);
+    ASSERT_NE(gui, nullptr);
+    ASSERT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_FALSE(gui->can_resize(p.plugin()));
+    clap_gui_resize_hints hints{};
+    EXPECT_FALSE(gui->get_resize_hints(p.plugin(), &hints));
+    uint32_t w = 1200;
+    uint32_t h = 900;
+    ASSERT_TRUE(gui->adjust_size(p.plugin(), &w, &h));
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(880u, 600u));
+    EXPECT_FALSE(gui->set_size(p.plugin(), 1200, 900));
+    EXPECT_TRUE(gui->set_size(p.plugin(), 880, 600));
+    gui->destroy(p.plugin());
+}
+
+// ---- under an X server ----
+
+class GuiWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
+    }
+
+    // Opens the editor in a parent window of the host's own and shows it.
+    static void open(const PluginInstance& p, const X11Window& parent) {
+        const clap_plugin_gui* gui = guiOf(p);
+        ASSERT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+        ASSERT_TRUE(gui->set_parent(p.plugin(), parent.clapWindow()));
+        ASSERT_TRUE(gui->show(p.plugin()));
+    }
+
+    // With changing set, every tick first moves the first parameter from one end of its
+    // range to the other through the host's flush, so every tick has something to draw.
+    static void ticks(const PluginInstance& p, const TestHost& host, X11Window& parent, int n, bool changing = false) {
+        clap_param_info info{};
+        if (changing) {
+            ASSERT_TRUE(p.params()->get_info(p.plugin(), 0, &info));
+        }
+        for (int i = 0; i < n; ++i) {
+            if (changing) {
+                InputEvents events;
+                events.paramValue(0, info.id, i % 2 ? info.max_value : info.min_value);
+                OutputEvents out;
+                p.params()->flush(p.plugin(), events.list(), out.list());
+            }
+            parent.pump();
+            timerOf(p)->on_timer(p.plugin(), host.registeredTimers.empty() ? 0 : host.registeredTimers.back());
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    }
+};
+
+TEST_F(GuiWindow, EmbedsAChildOfTheLogicalSize) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    X11Window parent(1200, 800);
+    ASSERT_TRUE(parent.valid());
+    open(p, parent);
+    ticks(p, host, parent, 3);
+    const auto children = parent.children();
+    ASSERT_EQ(children.size(), 1u);
+    unsigned w = 0;
+    unsigned h = 0;
+    ASSERT_TRUE(parent.childSize(children[0], w, h));
+    EXPECT_EQ(w, 880u);
+    EXPECT_EQ(h, 600u);
+    ASSERT_TRUE(guiOf(p)->set_size(p.plugin(), 1000, 700));
+    ticks(p, host, parent, 2);
+    ASSERT_TRUE(parent.childSize(children[0], w, h));
+    EXPECT_EQ(w, 1000u);
+    EXPECT_EQ(h, 700u);
+    EXPECT_TRUE(guiOf(p)->hide(p.plugin()));
+    guiOf(p)->destroy(p.plugin());
+    EXPECT_TRUE(parent.children().empty());
+}
+
+TEST_F(GuiWindow, FrameCaptureWritesTheBackgroundAtFullSize) {
+    const auto dir = freshDirectory("frames");
+    ScopedEnv frames("KIT_SHOT_FRAMES", dir.string());
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    X11Window parent(900, 700);
+    open(p, parent);
+    ticks(p, host, parent, 4);
+    guiOf(p)->destroy(p.plugin());
+
+    const auto first = dir / "frame-00001.png";
+    ASSERT_TRUE(std::filesystem::exists(first));
+    EXPECT_TRUE(std::filesystem::exists(dir / "frame-00003.png"));
+    int w = 0;
+    int h = 0;
+    int n = 0;
+    unsigned char* px = stbi_load(first.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 880);
+    EXPECT_EQ(h, 600);
+    // Inside the editor, away from the resize grip: the background, opaque.
+    for (const auto& [x, y] : {std::pair{440, 300}, std::pair{5, 5}, std::pair{870, 10}, std::pair{10, 590}}) {
+        const unsigned char* q = px + (static_cast<std::size_t>(y) * w + x) * 4;
+        EXPECT_EQ(q[0], 18) << x << "," << y;
+        EXPECT_EQ(q[1], 17) << x << "," << y;
+        EXPECT_EQ(q[2], 16) << x << "," << y;
+        EXPECT_EQ(q[3], 255) << x << "," << y;
+    }
+    // The grip's strokes are lighter than the background.
+    int lighter = 0;
+    for (int y = h - 14; y < h; ++y)
+        for (int x = w - 14; x < w; ++x) lighter += px[(static_cast<std::size_t>(y) * w + x) * 4] > 40;
+    EXPECT_GT(lighter, 5);
+    stbi_image_free(px);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(GuiWindow, StatisticsLineIsPrintedOnDestroy) {
+    const auto dir = freshDirectory("stats");
+    ScopedEnv shot("KIT_SHOT", (dir / "shot.png").string());
+    const std::regex line(
+        R"(   frames: [0-9]+ in the busiest second, a frame every [12] tick\(s\), [0-9]+\.[0-9]{2} ms each\n)");
+    for (ClapModule* module : {&snapterModule(), &probeModule()}) {
+        TestHost host;
+        PluginInstance p(*module, host);
+        X11Window parent(900, 700);
+        open(p, parent);
+        ticks(p, host, parent, 40, true);
+        testing::internal::CaptureStdout();
+        guiOf(p)->destroy(p.plugin());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(std::regex_match(out, line)) << out;
+        std::cout << (module == &snapterModule() ? "empty editor:" : "filled editor:") << out;
+    }
+    // Fewer than 75 frames were drawn: no picture yet.
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(GuiWindow, OpensAndClosesThreeTimesInOneProcess) {
+    TestHost host;
+    PluginInstance p(probeModule(), host);
+    X11Window parent(900, 700);
+    for (int i = 0; i < 3; ++i) {
+        open(p, parent);
+        ticks(p, host, parent, 2);
+        EXPECT_EQ(parent.children().size(), 1u);
+        guiOf(p)->destroy(p.plugin());
+        parent.pump();
+        EXPECT_TRUE(parent.children().empty());
+    }
+    EXPECT_EQ(host.registeredTimers.size(), 3u);
+    EXPECT_EQ(host.unregisteredTimers.size(), 3u);
+}
+
+TEST_F(GuiWindow, ClosingWhileAudioRunsIsSafe) {
+    TestHost host;
+    PluginInstance p(probeModule(), host);
+    ASSERT_TRUE(p.activate(48000.0, 256));
+    const ProbeExtension* probe = probeOf(p);
+    X11Window parent(900, 700);
+    open(p, parent);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> calls{0};
+    std::thread audio([&] {
+        AudioPorts in;
+        AudioPorts out;
+        in.addPort(2, 256, 0.5f);
+        out.addPort(2, 256);
+        const clap_process proc = p.makeProcess(in, out, 256);
+        while (!stop.load()) {
+            p.process(proc);
+            ++calls;
+        }
+    });
+    for (int i = 0; i < 6; ++i) {
+        probe->setParameter(p.plugin(), kProbeGain, 0.1 * i);
+        ticks(p, host, parent, 1);
+    }
+    guiOf(p)->destroy(p.plugin());
+    while (calls.load() < 10) std::this_thread::yield();
+    stop = true;
+    audio.join();
+    EXPECT_GT(calls.load(), 0);
+}
+
+} // namespace
+} // namespace kit::test
