@@ -13,6 +13,6 @@ for preset in release sanitize; do
   echo "== $preset tests"
   # The editor tests need an X server: a virtual one, on a display number of its own.
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
     ctest --preset "$preset" -j "$jobs"
 done

@@ -7,12 +7,13 @@
 namespace kit::test {
 
 bool haveDisplay() {
-    const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) return false;
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return false;
-    XCloseDisplay(d);
-    return true;
+    // An X server resets when its last client leaves, and refuses connections meanwhile;
+    // this connection stays open for the whole test process so that never happens.
+    static Display* const keeper = [] {
+        const char* name = std::getenv("DISPLAY");
+        return (name && *name) ? XOpenDisplay(nullptr) : nullptr;
+    }();
+    return keeper != nullptr;
 }
 
 X11Window::X11Window(unsigned width, unsigned height) {

@@ -30,7 +30,7 @@ private:
     clap_window clap_{};
 };
 
-// True when an X server is reachable (DISPLAY set and accepting connections).
+// True when an X server is reachable; call it before any window is made.
 bool haveDisplay();
 
 } // namespace kit::test

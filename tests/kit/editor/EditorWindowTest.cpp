@@ -1,0 +1,314 @@
+// The editor window in process, under an X server: redraw rules, zoom, the snapshot
+// files and the thread that draws.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "kit/editor/EditorWindow.h"
+#include "kit/glyph/Mark.h"
+#include "kit/plugin/Plugin.h"
+#include "kit/ui/WidgetRoot.h"
+#include "tests/host/X11Window.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace kit::test {
+namespace {
+
+const std::array<ParamSpec, 2> kParams{{
+    {.id = 7, .key = "a", .name = "A", .kind = ParamKind::Plain, .min = 0, .max = 1, .defaultValue = 0},
+    {.id = 9, .key = "b", .name = "B", .kind = ParamKind::Plain, .min = 0, .max = 1, .defaultValue = 0},
+}};
+
+const clap_plugin_descriptor kDescriptor{kClapVersion, "test.editor", "Editor Test", "Quorvik", "", "", "", "0.1", "",
+                                         nullptr};
+
+const glyph::MarkCommand kMark[] = {{0, 0.1f, 0.5f, 0, 0, 0, 0}, {1, 0.9f, 0.5f, 0, 0, 0, 0}};
+
+struct DrawLog {
+    std::atomic<int> draws{0};
+    std::atomic<int> elsewhere{0};
+    std::thread::id main = std::this_thread::get_id();
+    bool animating = false;
+};
+
+class SpyWidget final : public ui::Widget {
+public:
+    SpyWidget(ui::Rect r, DrawLog& log) : Widget(r), log_(log) {}
+    void draw(NVGcontext*) override {
+        ++log_.draws;
+        if (std::this_thread::get_id() != log_.main) ++log_.elsewhere;
+    }
+    bool isAnimating() const override { return log_.animating; }
+    ui::HelpText help() const override { return {"Spy", "Counts its frames.", true}; }
+
+private:
+    DrawLog& log_;
+};
+
+class EditorPlugin final : public Plugin {
+public:
+    explicit EditorPlugin(DrawLog& log) : Plugin(nullptr, &kDescriptor, kParams.data(), kParams.size()), log_(log) {
+        setLook("lavender", {kMark, 2}, PluginMode::Effect);
+        setEditorFactory(EditorWindow::create);
+    }
+    void prepare(double) override {}
+    void processBlock(ProcessBlock& b) override {
+        for (int c = 0; c < 2; ++c)
+            for (uint32_t i = 0; i < b.frames; ++i) b.outputs[c][i] = b.inputs[c][i];
+    }
+    Size defaultEditorSize() const override { return {400.0f, 300.0f}; }
+    void buildEditor(ui::WidgetRoot& root) override { root.make<SpyWidget>(ui::Rect{100, 100, 50, 50}, log_); }
+
+private:
+    DrawLog& log_;
+};
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
+    ~ScopedEnv() { unsetenv(name_); }
+
+private:
+    const char* name_;
+};
+
+std::filesystem::path freshDirectory(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() / ("kit-editor-" + std::to_string(getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* at(int x, int y) const { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+};
+
+Image load(const std::filesystem::path& path) {
+    Image img;
+    int n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &img.width, &img.height, &n, 4);
+    if (!px) return {};
+    img.rgba.assign(px, px + static_cast<std::size_t>(img.width) * img.height * 4);
+    stbi_image_free(px);
+    return img;
+}
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
+        parent = std::make_unique<X11Window>(1000, 800);
+        ASSERT_TRUE(parent->valid());
+    }
+    void TearDown() override {
+        plugin.closeEditor();
+        parent.reset();
+    }
+
+    EditorWindow& open() {
+        EXPECT_TRUE(plugin.createEditor());
+        auto& w = *static_cast<EditorWindow*>(plugin.editor());
+        EXPECT_TRUE(w.setParent(*parent->clapWindow()));
+        EXPECT_TRUE(w.show());
+        return w;
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            parent->pump();
+            plugin.editor()->tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // Ticks until the window is mapped and has drawn its first frame.
+    void settle(EditorWindow& w) {
+        for (int i = 0; i < 200 && w.frameCount() == 0; ++i) ticks(1);
+        ticks(3);
+    }
+
+    DrawLog log;
+    EditorPlugin plugin{log};
+    std::unique_ptr<X11Window> parent;
+};
+
+TEST_F(EditorWindowTest, IdleEditorDrawsNothingUntilAParameterChanges) {
+    EditorWindow& w = open();
+    settle(w);
+    ASSERT_GE(w.frameCount(), 1);
+    const int settled = w.frameCount();
+    ticks(30);
+    EXPECT_EQ(w.frameCount(), settled);
+    plugin.params().setValue(9, 0.5);
+    ticks(3);
+    EXPECT_EQ(w.frameCount(), settled + 1);
+    // Hidden, nothing is drawn even when something changed.
+    w.hide();
+    plugin.params().setValue(9, 0.25);
+    ticks(3);
+    EXPECT_EQ(w.frameCount(), settled + 1);
+}
+
+TEST_F(EditorWindowTest, AnimatingWidgetKeepsDrawing) {
+    EditorWindow& w = open();
+    settle(w);
+    const int settled = w.frameCount();
+    log.animating = true;
+    ticks(12);
+    EXPECT_GE(w.frameCount(), settled + 5);
+}
+
+TEST_F(EditorWindowTest, ZoomScalesThePixelSizeAndKeepsTheLogicalSize) {
+    const auto dir = freshDirectory("zoom");
+    ScopedEnv frames("KIT_SHOT_FRAMES", dir.string());
+    plugin.editorSettings().zoom = 1.5;
+    EditorWindow& w = open();
+    EXPECT_EQ(w.size().width, 600u);
+    EXPECT_EQ(w.size().height, 450u);
+    settle(w);
+    const Image img = load(dir / "frame-00001.png");
+    ASSERT_EQ(img.width, 600);
+    ASSERT_EQ(img.height, 450);
+    const unsigned char* bg = img.at(20, 20);
+    EXPECT_EQ(bg[0], 18);
+    EXPECT_EQ(bg[1], 17);
+    EXPECT_EQ(bg[2], 16);
+    EXPECT_EQ(bg[3], 255);
+    w.setZoom(2.0);
+    EXPECT_EQ(w.size().width, 800u);
+    EXPECT_EQ(w.root().size().x, 400.0f);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(EditorWindowTest, HelpModeDimsTheEditorUnderTheHeader) {
+    const auto dir = freshDirectory("help");
+    ScopedEnv help("KIT_SHOT_HELP", (dir / "help.png").string());
+    EditorWindow& w = open();
+    settle(w);
+    w.root().helpMode = true;
+    for (int i = 0; i < 3; ++i) {
+        plugin.params().setValue(7, 0.1 * (i + 1));
+        ticks(2);
+    }
+    const Image img = load(dir / "help.png");
+    ASSERT_EQ(img.width, 400);
+    const unsigned char* header = img.at(390, 10);
+    EXPECT_EQ(header[0], 18);
+    const unsigned char* dimmed = img.at(390, 250);
+    EXPECT_NEAR(dimmed[0], 10, 1);
+    EXPECT_NEAR(dimmed[1], 9, 1);
+    EXPECT_NEAR(dimmed[2], 9, 1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(EditorWindowTest, SeventyFifthFrameIsWrittenOnce) {
+    const auto dir = freshDirectory("shot");
+    const auto shot = dir / "shot.png";
+    ScopedEnv env("KIT_SHOT", shot.string());
+    EditorWindow& w = open();
+    settle(w);
+    for (int i = 0; w.frameCount() < 74 && i < 400; ++i) {
+        plugin.params().setValue(7, (i % 2) ? 1.0 : 0.0);
+        ticks(1);
+    }
+    ASSERT_EQ(w.frameCount(), 74);
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    plugin.params().setValue(7, 0.5);
+    ticks(2);
+    ASSERT_EQ(w.frameCount(), 75);
+    EXPECT_EQ(load(shot).width, 400);
+    testing::internal::CaptureStdout();
+    plugin.closeEditor();
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("   frames: ", 0), 0u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(EditorWindowTest, LogoIsWrittenAsSvgAndStraightAlphaPngs) {
+    const auto dir = freshDirectory("logo");
+    const std::string base = (dir / "mark").string();
+    ScopedEnv env("KIT_SHOT_LOGO", base);
+    EditorWindow& w = open();
+    settle(w);
+    std::ifstream svg(base + ".svg");
+    std::stringstream text;
+    text << svg.rdbuf();
+    EXPECT_EQ(text.str(), glyph::markSvg({kMark, 2}, 0xD4BDFF));
+
+    const Image png = load(base + ".png");
+    ASSERT_EQ(png.width, 256);
+    ASSERT_EQ(png.height, 256);
+    // The line runs at y = 32 + 0.5 x 192 = 128 from x = 51 to 205.
+    const unsigned char* core = png.at(128, 128);
+    EXPECT_EQ(core[3], 255);
+    EXPECT_NEAR(core[0], 0xD4, 2);
+    EXPECT_NEAR(core[1], 0xBD, 2);
+    EXPECT_NEAR(core[2], 0xFF, 2);
+    // In the halo the colour stays the accent's; only alpha falls off.
+    const unsigned char* halo = png.at(128, 128 - 24);
+    EXPECT_GT(halo[3], 0);
+    EXPECT_LT(halo[3], 255);
+    EXPECT_NEAR(halo[0], 0xD4, 12);
+    EXPECT_NEAR(halo[2], 0xFF, 12);
+    const unsigned char* empty = png.at(5, 5);
+    EXPECT_EQ(empty[3], 0);
+
+    const Image dark = load(base + "-dark.png");
+    ASSERT_EQ(dark.width, 256);
+    const unsigned char* corner = dark.at(5, 5);
+    EXPECT_EQ(corner[0], 5);
+    EXPECT_EQ(corner[3], 255);
+    EXPECT_EQ(dark.at(128, 128)[3], 255);
+    (void)w;
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(EditorWindowTest, DrawingStaysOnTheMainThreadWhileAudioRuns) {
+    ASSERT_TRUE(plugin.activate(48000.0));
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        std::vector<float> in(128, 0.25f);
+        std::vector<float> outL(128);
+        std::vector<float> outR(128);
+        float* inCh[2] = {in.data(), in.data()};
+        float* outCh[2] = {outL.data(), outR.data()};
+        clap_audio_buffer inBuf{inCh, nullptr, 2, 0, 0};
+        clap_audio_buffer outBuf{outCh, nullptr, 2, 0, 0};
+        clap_process p{};
+        p.steady_time = -1;
+        p.frames_count = 128;
+        p.audio_inputs = &inBuf;
+        p.audio_inputs_count = 1;
+        p.audio_outputs = &outBuf;
+        p.audio_outputs_count = 1;
+        while (!stop.load()) {
+            plugin.process(&p);
+            ++blocks;
+        }
+    });
+    EditorWindow& w = open();
+    settle(w);
+    for (int i = 0; i < 5; ++i) {
+        plugin.setParameter(7, 0.2 * i);
+        ticks(2);
+    }
+    plugin.closeEditor();
+    while (blocks.load() < 10) std::this_thread::yield();
+    stop = true;
+    audio.join();
+    EXPECT_GT(log.draws.load(), 0);
+    EXPECT_EQ(log.elsewhere.load(), 0);
+    (void)w;
+}
+
+} // namespace
+} // namespace kit::test
