@@ -1,8 +1,11 @@
 #include "tests/host/X11Window.h"
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace kit::test {
 
@@ -14,6 +17,18 @@ bool haveDisplay() {
         return (name && *name) ? XOpenDisplay(nullptr) : nullptr;
     }();
     return keeper != nullptr;
+}
+
+void pinGraphicsDrivers() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (!name || !*name) return 0;
+            for (const char* part : {"/dri/", "libGLX_mesa", "libgallium", "libLLVM", "libglapi"})
+                if (std::strstr(name, part)) dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 X11Window::X11Window(unsigned width, unsigned height) {

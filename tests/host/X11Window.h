@@ -33,4 +33,8 @@ private:
 // True when an X server is reachable; call it before any window is made.
 bool haveDisplay();
 
+// Keeps the OpenGL driver libraries loaded until the process ends, so that the leak
+// checker can name them (their own allocations at exit are suppressed by name).
+void pinGraphicsDrivers();
+
 } // namespace kit::test

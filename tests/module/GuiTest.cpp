@@ -185,6 +185,7 @@ protected:
     void SetUp() override {
         if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
     }
+    void TearDown() override { pinGraphicsDrivers(); }
 
     // Opens the editor in a parent window of the host's own and shows it.
     static void open(const PluginInstance& p, const X11Window& parent) {
@@ -212,6 +213,7 @@ protected:
             timerOf(p)->on_timer(p.plugin(), host.registeredTimers.empty() ? 0 : host.registeredTimers.back());
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
+        pinGraphicsDrivers();
     }
 };
 

@@ -112,6 +112,7 @@ protected:
         ASSERT_TRUE(parent->valid());
     }
     void TearDown() override {
+        pinGraphicsDrivers();
         plugin.closeEditor();
         parent.reset();
     }
@@ -134,6 +135,7 @@ protected:
     void settle(EditorWindow& w) {
         for (int i = 0; i < 200 && w.frameCount() == 0; ++i) ticks(1);
         ticks(3);
+        pinGraphicsDrivers();
     }
 
     DrawLog log;
