@@ -6,6 +6,8 @@
 namespace kit::clap {
 
 const clap_plugin_params* paramsExtension();
+// Save and load the state text over the host's streams, however short their reads and writes.
+const clap_plugin_state* stateExtension();
 const clap_plugin_latency* latencyExtension();
 const clap_plugin_render* renderExtension();
 const clap_plugin_audio_ports* audioPortsExtension();

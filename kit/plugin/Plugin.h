@@ -7,6 +7,8 @@
 
 #include "kit/clap/ClapApi.h"
 #include "kit/glyph/MarkPath.h"
+#include "kit/history/History.h"
+#include "kit/history/Snapshot.h"
 #include "kit/params/ParamSet.h"
 #include "kit/plugin/EditEventQueue.h"
 #include "kit/plugin/NoteQueue.h"
@@ -90,6 +92,39 @@ public:
     // Parses through the display spec; the value is in the parameter's own range.
     std::optional<double> parseParameter(const ParamSpec& spec, std::string_view text) const;
 
+    // The state text (main thread). Loading resets the history and the A/B slots.
+    std::string saveState() const;
+    bool loadState(std::string_view text);
+    // What a user preset file holds: the parameter lines and the product's texts.
+    std::string presetText() const;
+    const std::string& presetName() const { return presetName_; }
+
+    // Editor settings (main thread). The zoom is kept inside its range; the size is in
+    // logical units, the window's pixel size divided by the zoom.
+    void setZoom(double zoom);
+    void setEditorSize(float width, float height);
+    // The stored size, or the product's default while none is stored.
+    Size editorSize() const;
+
+    // Undo/redo and A/B (main thread). The outermost change bracket records one step if the
+    // setting changed; undo, redo, switching and copying record none.
+    void beginChange();
+    void endChange();
+    void endAllChanges();
+    void undo();
+    void redo();
+    void switchAB();
+    void copyToOther();
+    // The current setting; text values are shared with base, or with the newest undo step.
+    Snapshot capture(const Snapshot* base = nullptr) const;
+    // Makes s the current setting; current is the setting being left, for comparison only.
+    void restore(const Snapshot& s, const Snapshot& current);
+    const History& history() const { return liveHistory_; }
+    const History& otherHistory() const { return otherHistory_; }
+    const std::optional<Snapshot>& otherSlot() const { return other_; }
+    bool slotBIsLive() const { return bIsLive_; }
+    unsigned changeDepth() const { return changeDepth_; }
+
     // CLAP plug-in calls, reached through the record's callbacks.
     bool activate(double sampleRate);
     void deactivate();
@@ -112,12 +147,23 @@ private:
     void drainEdits(const clap_output_events* out);
     void applyParamEvent(const clap_event_header* header);
     void collectNotes(const clap_input_events* in, std::uint32_t frames);
+    // Hands the entries of a loaded state or preset to the product and the editor settings.
+    void applyEntries(const NumberList& numbers, const TextList& texts);
+    void applyLoadedEditorSize(Size size);
+    void resetHistory();
 
     clap_plugin clap_{};
     const clap_host* host_;
     ParamSet params_;
     EditEventQueue edits_;
     EditorSettings editor_;
+    std::string presetName_;
+    History liveHistory_;
+    History otherHistory_;
+    std::optional<Snapshot> pending_;
+    unsigned changeDepth_ = 0;
+    bool bIsLive_ = false;
+    std::optional<Snapshot> other_;
     std::string_view paletteKey_;
     glyph::MarkPath mark_{};
     double sampleRate_ = 48000.0;
