@@ -119,6 +119,31 @@ bool stateLoad(const clap_plugin* p, const clap_istream* stream) {
 
 const clap_plugin_state kState{stateSave, stateLoad};
 
+// ---- com.quorvik.kit.presets/1 ----
+
+bool presetsList(const clap_plugin* p, void* context, void (*add)(void*, const char*, const char*)) {
+    auto* self = Plugin::fromClap(p);
+    if (!self || !add) return false;
+    try {
+        for (const PresetEntry& e : self->presetEntries()) add(context, e.name.c_str(), e.category.c_str());
+        return !self->presetListingFailed();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool presetsApply(const clap_plugin* p, const char* name) {
+    auto* self = Plugin::fromClap(p);
+    if (!self || !name) return false;
+    try {
+        return self->applyPreset(name);
+    } catch (...) {
+        return false;
+    }
+}
+
+const kit_plugin_presets kPresets{presetsList, presetsApply};
+
 // ---- clap.latency ----
 
 uint32_t latencyGet(const clap_plugin* p) {
@@ -206,6 +231,7 @@ const clap_plugin_note_ports kNotePorts{notePortsCount, notePortsGet};
 
 const clap_plugin_params* paramsExtension() { return &kParams; }
 const clap_plugin_state* stateExtension() { return &kState; }
+const kit_plugin_presets* presetsExtension() { return &kPresets; }
 const clap_plugin_latency* latencyExtension() { return &kLatency; }
 const clap_plugin_render* renderExtension() { return &kRender; }
 const clap_plugin_audio_ports* audioPortsExtension() { return &kAudioPorts; }

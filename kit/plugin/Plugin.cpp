@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "kit/clap/HostServices.h"
 #include "kit/clap/PluginExtensions.h"
 #include "kit/plugin/DenormalGuard.h"
+#include "kit/presets/PresetFolder.h"
 #include "kit/state/StateText.h"
 #include "kit/state/TextEscape.h"
 
@@ -91,7 +93,8 @@ bool stereo(const clap_audio_buffer& b) {
 
 Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, const ParamSpec* table,
                std::size_t count)
-    : host_(host), params_(table, count) {
+    : host_(host), params_(table, count),
+      presets_(descriptor ? presetFolder(*descriptor) : std::nullopt) {
     clap_.desc = descriptor;
     clap_.plugin_data = this;
     clap_.init = cbInit;
@@ -285,6 +288,72 @@ void Plugin::applyEntries(const NumberList& numbers, const TextList& texts) {
     host::rescanParams(host_, CLAP_PARAM_RESCAN_VALUES);
 }
 
+// ---- presets ----
+
+bool Plugin::applyPreset(std::string_view name) {
+    std::optional<std::string> text;
+    for (const FactoryPreset& f : factoryPresets())
+        if (f.name == name) text = f.text;
+    if (!text) text = presets_.loadUserPreset(name);
+    if (!text) return false;
+    beginChange();
+    NumberList numbers;
+    TextList texts;
+    const bool accepted = readStateText(*text, params_, numbers, &texts);
+    if (accepted) {
+        for (NamedText& t : texts) t.value = unescapeText(t.value);
+        applyEntries(numbers, texts);
+        presetName_ = std::string(name);
+    }
+    endChange();
+    return accepted;
+}
+
+bool Plugin::saveUserPreset(std::string_view name) {
+    const std::string cleaned = cleanPresetName(name);
+    if (!presets_.storeUserPreset(cleaned, presetText())) return false;
+    presetName_ = cleaned;
+    return true;
+}
+
+std::vector<std::string> Plugin::userPresetNames() const {
+    std::error_code error;
+    std::vector<std::string> names = presets_.listUserPresets(error);
+    listingFailed_ = static_cast<bool>(error);
+    return names;
+}
+
+std::vector<std::string> Plugin::presetNames() const {
+    std::vector<std::string> names;
+    for (const FactoryPreset& f : factoryPresets()) names.push_back(f.name);
+    for (std::string& n : userPresetNames()) names.push_back(std::move(n));
+    return names;
+}
+
+std::vector<PresetEntry> Plugin::presetEntries() const {
+    std::vector<PresetEntry> entries;
+    for (const FactoryPreset& f : factoryPresets()) entries.push_back({f.name, f.category, presets_.isFavourite(f.name)});
+    for (std::string& n : userPresetNames()) {
+        const bool favourite = presets_.isFavourite(n);
+        entries.push_back({std::move(n), "User", favourite});
+    }
+    return entries;
+}
+
+// ---- Dice and Mutate ----
+
+void Plugin::applyRandom(void (Plugin::*hook)(std::uint32_t)) {
+    beginChange();
+    std::random_device source;
+    (this->*hook)(static_cast<std::uint32_t>(source()));
+    presetName_.clear();
+    endChange();
+}
+
+void Plugin::applyDice() { applyRandom(&Plugin::dice); }
+
+void Plugin::applyMutate() { applyRandom(&Plugin::mutate); }
+
 // ---- editor settings ----
 
 void Plugin::setZoom(double zoom) { editor_.zoom = limitZoom(zoom, editor_.zoom); }
@@ -397,6 +466,7 @@ const void* Plugin::extension(const char* id) const {
     if (s == CLAP_EXT_PARAMS) return clap::paramsExtension();
     if (s == CLAP_EXT_STATE) return clap::stateExtension();
     if (s == CLAP_EXT_AUDIO_PORTS) return clap::audioPortsExtension();
+    if (s == KIT_EXT_PRESETS) return clap::presetsExtension();
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/clap/ClapApi.h"
 #include "kit/glyph/MarkPath.h"
@@ -16,6 +17,8 @@
 #include "kit/plugin/PluginMode.h"
 #include "kit/plugin/ProcessBlock.h"
 #include "kit/presets/FactoryPreset.h"
+#include "kit/presets/PresetEntry.h"
+#include "kit/presets/PresetStore.h"
 #include "kit/state/EditorSettings.h"
 #include "kit/state/StateLists.h"
 
@@ -99,6 +102,22 @@ public:
     std::string presetText() const;
     const std::string& presetName() const { return presetName_; }
 
+    // Presets (main thread). Factory and user presets share one name space; on a clash the
+    // factory preset wins. Applying is one undo step when it changes the setting.
+    bool applyPreset(std::string_view name);
+    bool saveUserPreset(std::string_view name);
+    std::vector<std::string> presetNames() const;
+    std::vector<PresetEntry> presetEntries() const;
+    // Whether the last listing of the user presets failed; its user part was left empty.
+    bool presetListingFailed() const { return listingFailed_; }
+    PresetStore& presetStore() { return presets_; }
+    const PresetStore& presetStore() const { return presets_; }
+
+    // Dice and Mutate (main thread): one undo step each, seeded by a fresh draw from the
+    // system's non-deterministic source; the setting is no longer a preset afterwards.
+    void applyDice();
+    void applyMutate();
+
     // Editor settings (main thread). The zoom is kept inside its range; the size is in
     // logical units, the window's pixel size divided by the zoom.
     void setZoom(double zoom);
@@ -151,12 +170,16 @@ private:
     void applyEntries(const NumberList& numbers, const TextList& texts);
     void applyLoadedEditorSize(Size size);
     void resetHistory();
+    std::vector<std::string> userPresetNames() const;
+    void applyRandom(void (Plugin::*hook)(std::uint32_t));
 
     clap_plugin clap_{};
     const clap_host* host_;
     ParamSet params_;
     EditEventQueue edits_;
     EditorSettings editor_;
+    PresetStore presets_;
+    mutable bool listingFailed_ = false;
     std::string presetName_;
     History liveHistory_;
     History otherHistory_;

@@ -15,6 +15,7 @@ public:
     bool isResizable() const override { return true; }
     void buildEditor(kit::ui::WidgetRoot& root) override;
     std::string_view helpText() const override;
+    std::span<const kit::FactoryPreset> factoryPresets() const override;
 };
 
 } // namespace ozr
