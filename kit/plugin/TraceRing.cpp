@@ -26,19 +26,28 @@ void feed(TraceRing& ring, std::uint32_t count, const ProcessBlock& block, std::
         beatsPerFrame = block.tempo / (ring.sampleRate * 60.0);
         chunkBeat = block.beatPosition + block.tempo * offset / (sampleRate * 60.0);
     }
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const float v = value(i);
-        if (ring.partialCount == 0) {
-            ring.partialMin = ring.partialMax = v;
-        } else {
-            ring.partialMin = std::min(v, ring.partialMin);
-            ring.partialMax = std::max(v, ring.partialMax);
+    // Frame by frame this is: fold the value into the partial entry, and store the entry when
+    // it holds framesPerEntry frames. It runs here in stretches up to the next entry's end.
+    std::uint32_t i = 0;
+    while (i < count) {
+        if (ring.partialCount == 0) ring.partialMin = ring.partialMax = value(i);
+        const std::uint32_t end = std::min(count, i + (ring.framesPerEntry - ring.partialCount));
+        float lo = ring.partialMin;
+        float hi = ring.partialMax;
+        for (std::uint32_t k = ring.partialCount == 0 ? i + 1 : i; k < end; ++k) {
+            const float v = value(k);
+            lo = std::min(v, lo);
+            hi = std::max(v, hi);
         }
-        if (++ring.partialCount == ring.framesPerEntry) {
+        ring.partialMin = lo;
+        ring.partialMax = hi;
+        ring.partialCount += end - i;
+        i = end;
+        if (ring.partialCount == ring.framesPerEntry) {
             // An entry begun in an earlier chunk gets its beat by counting back from this one.
-            const double first = static_cast<double>(i + 1) - static_cast<double>(ring.framesPerEntry);
+            const double first = static_cast<double>(i) - static_cast<double>(ring.framesPerEntry);
             const double beat = block.playing ? chunkBeat + first * beatsPerFrame : -1.0;
-            storeEntry(ring, ring.partialMin, ring.partialMax, beat);
+            storeEntry(ring, lo, hi, beat);
             ring.partialCount = 0;
         }
     }

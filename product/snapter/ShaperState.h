@@ -42,10 +42,11 @@ void resetShaper(ShaperState& s, bool clipOn);
 // Speed 0..1 sets the envelope time constants 0.5 x 8^speed times 0.5, 20, 25 and 250 ms.
 void setShaperSpeed(ShaperState& s, float speed);
 
-// The level of the fast envelope against the slow one in dB; silence gives 0.
-inline float envelopeRatioDb(float fast, float slow) {
-    return 20.0f * std::log10(larger(0.001f, fast) / larger(0.001f, slow));
-}
+// The fast envelope over the slow one, both floored at 0.001 (-60 dBFS), and that ratio in
+// dB: positive while a hit rises, negative while it decays, 0 in silence.
+inline float envelopeQuotient(float fast, float slow) { return larger(0.001f, fast) / larger(0.001f, slow); }
+inline float quotientDb(float quotient) { return 20.0f * std::log10(quotient); }
+inline float envelopeRatioDb(float fast, float slow) { return quotientDb(envelopeQuotient(fast, slow)); }
 
 // The gain asked for at a given envelope ratio: a rise scaled by attack, a decay by three
 // times sustain, limited to +-24 dB.
@@ -62,9 +63,13 @@ inline float detectorMagnitude(float v) {
     return a <= 1e30f ? a : 0.0f;
 }
 
-// Advances the detector and the smoothed gain by one frame of undelayed input and returns
-// the linear gain for that frame.
-inline float advanceShaper(ShaperState& s, float left, float right) {
+inline constexpr double kLn10 = 2.302585092994045684017991454684364208;
+
+// One frame of the shaper's gain law, in three steps that a caller may run over a whole
+// chunk each (only the first and the last carry state from frame to frame):
+//   q = advanceDetector(state, left, right);  r = quotientDb(q);  dB = advanceGain(state, r)
+// The detector sees the undelayed input; the result is the smoothed gain in dB.
+inline float advanceDetector(ShaperState& s, float left, float right) {
     const float p = larger(larger(detectorMagnitude(left), detectorMagnitude(right)), s.windowPeak);
     s.windowPeak = p;
     const float d = larger(s.heldPeak, p);
@@ -76,10 +81,25 @@ inline float advanceShaper(ShaperState& s, float left, float right) {
     s.fastEnvelope += (d - s.fastEnvelope) * (d > s.fastEnvelope ? s.fastRise : s.fastFall);
     s.slowEnvelope +=
         (s.fastEnvelope - s.slowEnvelope) * (s.fastEnvelope > s.slowEnvelope ? s.slowRise : s.slowFall);
-    s.targetDb = targetGainDb(envelopeRatioDb(s.fastEnvelope, s.slowEnvelope), s.attack, s.sustain);
+    return envelopeQuotient(s.fastEnvelope, s.slowEnvelope);
+}
+
+inline float advanceGain(ShaperState& s, float ratioDb) {
+    s.targetDb = targetGainDb(ratioDb, s.attack, s.sustain);
     s.gainDb += (s.targetDb - s.gainDb) * s.gainCoefficient;
     if (std::fabs(s.targetDb - s.gainDb) < 0.0001f) s.gainDb = s.targetDb;
-    return static_cast<float>(std::pow(10.0, static_cast<double>(s.gainDb) / 20.0));
+    return s.gainDb;
+}
+
+inline float advanceShaper(ShaperState& s, float left, float right) {
+    return advanceGain(s, quotientDb(advanceDetector(s, left, right)));
+}
+
+// The linear gain for a gain in dB: 10^(dB / 20) in double precision, made single. Written
+// through exp, which is about twice as fast here and, made single, equals
+// pow(10, dB / 20) for every float within +-24 dB.
+inline float linearGain(float gainDb) {
+    return static_cast<float>(std::exp(static_cast<double>(gainDb) * (kLn10 / 20.0)));
 }
 
 // The soft clipper at 0 dBFS: untouched up to 0.7, then bent towards 1 and never above it;

@@ -60,37 +60,41 @@ void Snapter::processBlock(kit::ProcessBlock& block) {
     dry_.target = p.getValue(kDelta) > 0.5 ? 0.0f : 1.0f;
     if (block.frames == 0) return;
 
+    // The gain law runs over the chunk step by step, so that its logarithms and exponentials
+    // are independent of each other and can overlap; the arithmetic is the same as frame by
+    // frame.
     float keptLeft[kChunk];
     float keptRight[kChunk];
     float keptGain[kChunk];
+    float work[kChunk];
     for (std::uint32_t start = 0; start < block.frames; start += kChunk) {
         const std::uint32_t count = std::min(kChunk, block.frames - start);
         const float* inL = block.inputs[0] + start;
         const float* inR = block.inputs[1] + start;
         float* outL = block.outputs[0] + start;
         float* outR = block.outputs[1] + start;
+        for (std::uint32_t n = 0; n < count; ++n) work[n] = advanceDetector(shaper_, inL[n], inR[n]);
+        for (std::uint32_t n = 0; n < count; ++n) work[n] = quotientDb(work[n]);
+        for (std::uint32_t n = 0; n < count; ++n) keptGain[n] = advanceGain(shaper_, work[n]);
+        for (std::uint32_t n = 0; n < count; ++n) work[n] = linearGain(keptGain[n]);
         for (std::uint32_t n = 0; n < count; ++n) {
-            const float l = inL[n];
-            const float r = inR[n];
-            const float gain = advanceShaper(shaper_, l, r);
+            const float gain = work[n];
             const float c = stepSmoother(shaper_.clip);
             const float m = stepSmoother(mix_);
             const float w = stepSmoother(dry_);
             position_ = nextDelayPosition(left_, position_);
 
-            const float xl = delayLineTap(left_, position_, delay_, l);
+            const float xl = delayLineTap(left_, position_, delay_, inL[n]);
             float yl = xl * gain;
             if (c > 0.0f) yl = softClip(yl, c);
-            outL[n] = mixOutput(yl, xl, m, w);
-
-            const float xr = delayLineTap(right_, position_, delay_, r);
+            const float xr = delayLineTap(right_, position_, delay_, inR[n]);
             float yr = xr * gain;
             if (c > 0.0f) yr = softClip(yr, c);
+            // Both inputs are read before either output is written: the host may process in place.
+            outL[n] = mixOutput(yl, xl, m, w);
             outR[n] = mixOutput(yr, xr, m, w);
-
             keptLeft[n] = xl;
             keptRight[n] = xr;
-            keptGain[n] = shaper_.gainDb;
         }
         kit::feedTrace(waveformRing_, {keptLeft, count}, {keptRight, count}, block, start, sampleRate());
         kit::feedTrace(gainRing_, {keptGain, count}, block, start, sampleRate());
