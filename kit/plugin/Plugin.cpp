@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kit/clap/HostServices.h"
+#include "kit/clap/ParamKeys.h"
 #include "kit/clap/PluginExtensions.h"
 #include "kit/plugin/DenormalGuard.h"
 
@@ -201,6 +202,7 @@ void Plugin::deactivate() { active_ = false; }
 
 const void* Plugin::extension(const char* id) const {
     const std::string_view s(id);
+    if (s == KIT_EXT_PARAM_KEYS) return clap::paramKeysExtension();
     if (s == CLAP_EXT_NOTE_PORTS) return mode_ == PluginMode::Effect ? nullptr : clap::notePortsExtension();
     if (s == CLAP_EXT_LATENCY) return clap::latencyExtension();
     if (s == CLAP_EXT_RENDER) return clap::renderExtension();
