@@ -127,6 +127,13 @@ PluginSession::SetResult PluginSession::set(std::string_view key, std::string_vi
     return SetResult::Stored;
 }
 
+std::optional<double> PluginSession::value(std::string_view key) const {
+    clap_id id = 0;
+    double v = 0.0;
+    if (!findId(key, id) || !params_->get_value(plugin_, id, &v)) return std::nullopt;
+    return v;
+}
+
 std::vector<std::string> PluginSession::changedSettings() const {
     std::vector<std::string> out;
     if (!params_) return out;

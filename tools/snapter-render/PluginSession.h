@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     SetResult set(std::string_view key, std::string_view text);
     // Whether the plug-in tells its parameters' state keys (kit's param-keys extension).
     bool offersKeys() const { return params_ != nullptr && paramKeys_ != nullptr; }
+    // The current value of the parameter with this state key, if there is one.
+    std::optional<double> value(std::string_view key) const;
     // The state keys of all parameters, in the plug-in's order.
     std::vector<std::string> keys() const;
     // "Name value" for every parameter away from its default, in the plug-in's order.

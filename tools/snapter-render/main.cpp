@@ -69,8 +69,8 @@ struct Level {
 };
 
 // The gain the output carries against the input it came from, sample by sample, where the
-// input is above -60 dBFS. It includes what Clip and Mix do; with Delta on it measures the
-// difference signal.
+// input is above -60 dBFS. It includes what Clip and Mix do. (With Delta on the output is no
+// longer the input made louder or softer, so the summary leaves it out.)
 struct GainRange {
     double largest = 0.0;
     double smallest = std::numeric_limits<double>::infinity();
@@ -260,7 +260,9 @@ int main(int argc, char** argv) {
     std::printf("  output    peak %s   RMS %s%s\n", decibels(outLevel.peak, "dBFS").c_str(),
                 decibels(outLevel.rms(), "dBFS").c_str(),
                 writer.clipsAtFullScale() && outLevel.peak > 1.0f ? "   (clipped at 0 dBFS in the file)" : "");
-    if (gain.measured)
+    if (session.value("delta").value_or(0.0) > 0.5)
+        std::printf("  gain      not measured: with Delta on the output is only the change\n");
+    else if (gain.measured)
         std::printf("  gain      largest boost %s, largest cut %s\n",
                     gain.largest > kAudible ? decibels(gain.largest, "dB").c_str() : "none",
                     gain.smallest < 1.0 / kAudible ? decibels(gain.smallest, "dB").c_str() : "none");
