@@ -20,8 +20,9 @@ struct TraceEntry {
 // A display feed: per-millisecond entries written by the audio thread, read without a lock
 // by the editor.
 //
-// Threads: the feed functions and prepareTrace belong to the audio side (prepareTrace only
-// while processing is stopped); any number of readers may call readTrace on other threads.
+// Threads: the feed functions run on the audio thread, the one writer; prepareTrace on the
+// main thread while processing is stopped; any number of readers may call readTrace on
+// other threads.
 // The entries are written and read through atomic references, so a read that races a write
 // is well defined and the re-check of `written` tells whether it is usable.
 struct TraceRing {
