@@ -15,6 +15,7 @@ std::uint32_t lookaheadFrames(double sampleRate) {
     return static_cast<std::uint32_t>(std::round(sampleRate * 5.0 / 1000.0));
 }
 
+// A parameter in percent as a factor, limited to [lo, hi].
 float unit(double percent, double lo, double hi) { return static_cast<float>(std::clamp(percent / 100.0, lo, hi)); }
 
 } // namespace
