@@ -5,6 +5,7 @@
 #include <random>
 
 #include "kit/clap/HostServices.h"
+#include "kit/clap/ParamKeys.h"
 #include "kit/clap/PluginExtensions.h"
 #include "kit/plugin/DenormalGuard.h"
 #include "kit/presets/PresetFolder.h"
@@ -466,7 +467,9 @@ const void* Plugin::extension(const char* id) const {
     if (s == CLAP_EXT_PARAMS) return clap::paramsExtension();
     if (s == CLAP_EXT_STATE) return clap::stateExtension();
     if (s == CLAP_EXT_AUDIO_PORTS) return clap::audioPortsExtension();
+    // Private extensions of ours, for our own tools.
     if (s == KIT_EXT_PRESETS) return clap::presetsExtension();
+    if (s == KIT_EXT_PARAM_KEYS) return clap::paramKeysExtension();
     return nullptr;
 }
 

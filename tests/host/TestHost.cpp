@@ -1,40 +1,11 @@
 #include "tests/host/TestHost.h"
 
-#include <dlfcn.h>
-
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 
 namespace kit::test {
-
-// ---- module ----
-
-ClapModule::ClapModule(const std::string& path) {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) {
-        error_ = dlerror();
-        return;
-    }
-    entry_ = static_cast<const clap_plugin_entry*>(dlsym(handle_, "clap_entry"));
-    if (!entry_) {
-        error_ = "no clap_entry";
-        return;
-    }
-    if (!entry_->init(path.c_str())) {
-        error_ = "entry init failed";
-        return;
-    }
-    initialised_ = true;
-    factory_ = static_cast<const clap_plugin_factory*>(entry_->get_factory(CLAP_PLUGIN_FACTORY_ID));
-    if (!factory_) error_ = "no plug-in factory";
-}
-
-ClapModule::~ClapModule() {
-    if (initialised_) entry_->deinit();
-    if (handle_) dlclose(handle_);
-}
 
 // ---- host ----
 

@@ -8,28 +8,11 @@
 #include <vector>
 
 #include "kit/clap/ClapApi.h"
+#include "tools/clap-hosting/ClapModule.h"
 
 namespace kit::test {
 
-class ClapModule {
-public:
-    explicit ClapModule(const std::string& path);
-    ~ClapModule();
-    ClapModule(const ClapModule&) = delete;
-    ClapModule& operator=(const ClapModule&) = delete;
-
-    bool loaded() const { return factory_ != nullptr; }
-    const std::string& error() const { return error_; }
-    const clap_plugin_entry* entry() const { return entry_; }
-    const clap_plugin_factory* factory() const { return factory_; }
-
-private:
-    void* handle_ = nullptr;
-    const clap_plugin_entry* entry_ = nullptr;
-    const clap_plugin_factory* factory_ = nullptr;
-    bool initialised_ = false;
-    std::string error_;
-};
+using hosting::ClapModule;
 
 // The host record and what the plug-in asked of it. Counters the audio thread may touch
 // are atomic; everything else is main-thread only.
