@@ -57,6 +57,22 @@ TEST_F(PresetsExtension, AppliesByName) {
     EXPECT_NE(p.saveState().find("text.kit.preset=Mine\n"), std::string::npos);
 }
 
+TEST_F(PresetsExtension, RimBiteWhileActiveAsksForOneRestart) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    ASSERT_TRUE(p.activate(48000));
+    AudioPorts in, out;
+    in.addPort(2, 256);
+    out.addPort(2, 256);
+    p.process(in, out, 256);
+    ASSERT_TRUE(presets(p)->apply(p.plugin(), "Rim Bite"));
+    for (int i = 0; i < 8; ++i) p.process(in, out, 256);
+    EXPECT_EQ(host.restartRequests, 1);
+    EXPECT_EQ(p.extension<clap_plugin_latency>(CLAP_EXT_LATENCY)->get(p.plugin()), 0u);
+    ASSERT_TRUE(p.activate(48000));
+    EXPECT_EQ(p.extension<clap_plugin_latency>(CLAP_EXT_LATENCY)->get(p.plugin()), 240u);
+}
+
 TEST_F(PresetsExtension, WithoutAnyFolderThePlugInIsStillMade) {
     unsetenv("KIT_PRESETS");
     setenv("TMPDIR", (dir / "missing").c_str(), 1);

@@ -44,6 +44,8 @@ protected:
         char pattern[] = "/tmp/snapter-render-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
+        // User presets live in a folder of this test only.
+        setenv("KIT_PRESETS", (dir_ / "presets").c_str(), 1);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -134,7 +136,8 @@ TEST_F(RenderTest, BadInputGetsOneLineAndAnExitStatus) {
         {{good.string(), "-o", out, "--block", "12x"}, 2, "--block needs a whole number"},
         {{good.string(), "-o", out, "--rate", "44100"}, 2, "--rate is only for the demo loop"},
         {{"-o", out, "--rate", "fast"}, 2, "--rate needs a sample rate"},
-        {{"-o", out, "--preset", "Punch"}, 2, "presets are not available yet"},
+        {{"-o", out, "--preset", "Punch"}, 2, "there is no preset named 'Punch' (see --list-presets)"},
+        {{"-o", out, "--preset"}, 2, "--preset needs a preset name"},
         {{"-o", out, "--loud"}, 2, "unknown option --loud"},
         {{"-o"}, 2, "-o needs a file name"},
         {{good.string(), out, "-o", out}, 2, "only one input file"},
@@ -200,6 +203,35 @@ TEST_F(RenderTest, SetReachesThePlugIn) {
     EXPECT_GT(figure(r.out, "largest boost "), 3.0) << r.out;
     EXPECT_LT(figure(r.out, "largest cut "), -3.0) << r.out;
     for (float s : b.samples) ASSERT_LE(std::fabs(s), 1.0f);
+}
+
+TEST_F(RenderTest, PresetsComeFromThePlugIn) {
+    const fs::path userFolder = dir_ / "presets" / "com.quorvik.snapter";
+    fs::create_directories(userFolder);
+    std::ofstream(userFolder / "My Punch.txt", std::ios::binary) << "kit-state 1\nattack=33\nsustain=-12\n";
+
+    const Outcome list = render({"--list-presets"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    std::vector<std::string> lines;
+    std::istringstream in(list.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 17u) << list.out;
+    EXPECT_EQ(lines.front(), "Kick         Tight Kick");
+    EXPECT_EQ(lines[15], "Instrument   Piano Bloom");
+    EXPECT_EQ(lines.back(), "User         My Punch");
+
+    const fs::path out = file("out.wav");
+    const Outcome user = render({"-o", out.string(), "--preset", "My Punch"});
+    ASSERT_EQ(user.status, 0) << user.err;
+    EXPECT_NE(user.out.find("settings  Attack 33 %, Sustain -12 %"), std::string::npos) << user.out;
+
+    // A preset is applied first, so --set changes it; Rim Bite's Lookahead is turned off again.
+    const Outcome rim = render({"-o", out.string(), "--preset", "Rim Bite", "--set", "lookahead=off"});
+    ASSERT_EQ(rim.status, 0) << rim.err;
+    EXPECT_NE(rim.out.find("Attack 80 %, Sustain -40 %, Speed 5 %, Clip On\n"), std::string::npos) << rim.out;
+    EXPECT_NE(rim.out.find("latency   0 samples"), std::string::npos) << rim.out;
+    const Outcome rimOn = render({"-o", out.string(), "--preset", "Rim Bite"});
+    EXPECT_NE(rimOn.out.find("latency   240 samples"), std::string::npos) << rimOn.out;
 }
 
 TEST_F(RenderTest, TheDemoLoopRendersWithSaneFigures) {

@@ -61,10 +61,20 @@ PluginSession::PluginSession(const std::string& modulePath) : module_(modulePath
     params_ = static_cast<const clap_plugin_params*>(p->get_extension(p, CLAP_EXT_PARAMS));
     paramKeys_ = static_cast<const kit_plugin_param_keys*>(p->get_extension(p, KIT_EXT_PARAM_KEYS));
     state_ = static_cast<const clap_plugin_state*>(p->get_extension(p, CLAP_EXT_STATE));
+    presets_ = static_cast<const kit_plugin_presets*>(p->get_extension(p, KIT_EXT_PRESETS));
     latency_ = static_cast<const clap_plugin_latency*>(p->get_extension(p, CLAP_EXT_LATENCY));
     if (auto* render = static_cast<const clap_plugin_render*>(p->get_extension(p, CLAP_EXT_RENDER)))
         render->set(p, CLAP_RENDER_OFFLINE);
 }
+
+bool PluginSession::listPresets(std::vector<Preset>& out) const {
+    if (!presets_) return false;
+    return presets_->list(plugin_, &out, [](void* context, const char* name, const char* category) {
+        static_cast<std::vector<Preset>*>(context)->push_back({name, category});
+    });
+}
+
+bool PluginSession::applyPreset(const std::string& name) { return presets_ && presets_->apply(plugin_, name.c_str()); }
 
 PluginSession::~PluginSession() {
     if (!plugin_) return;

@@ -8,6 +8,7 @@
 
 #include "kit/clap/ClapApi.h"
 #include "kit/clap/ParamKeys.h"
+#include "kit/clap/PresetsExtension.h"
 #include "tools/clap-hosting/ClapModule.h"
 
 namespace ozr::render {
@@ -40,6 +41,16 @@ public:
     // "Name value" for every parameter away from its default, in the plug-in's order.
     std::vector<std::string> changedSettings() const;
 
+    struct Preset {
+        std::string name;
+        std::string category;
+    };
+    bool offersPresets() const { return presets_ != nullptr; }
+    // Factory presets first, then the user's. False when the user's folder could not be read.
+    bool listPresets(std::vector<Preset>& out) const;
+    // Applies a factory or user preset by name. Before activate only.
+    bool applyPreset(const std::string& name);
+
     bool offersState() const { return state_ != nullptr; }
     bool loadState(std::FILE* file);
     bool saveState(std::FILE* file);
@@ -59,6 +70,7 @@ private:
     const clap_plugin_params* params_ = nullptr;
     const kit_plugin_param_keys* paramKeys_ = nullptr;
     const clap_plugin_state* state_ = nullptr;
+    const kit_plugin_presets* presets_ = nullptr;
     const clap_plugin_latency* latency_ = nullptr;
     bool active_ = false;
     std::int64_t steadyTime_ = 0;

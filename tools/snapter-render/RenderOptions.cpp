@@ -23,7 +23,8 @@ const char kUsage[] =
     "  -o, --output FILE     where to write (default: INPUT-snapter.EXT, or snapter-demo.wav)\n"
     "  --set KEY=VALUE       set a parameter by its key, e.g. --set attack=60 --set clip=on\n"
     "                        (keys: attack sustain speed clip mix delta lookahead)\n"
-    "  --preset NAME         start from a factory preset\n"
+    "  --preset NAME         start from a factory or user preset (applied before --set)\n"
+    "  --list-presets        list the presets with their categories and stop\n"
     "  --state FILE          start from a saved state text\n"
     "  --save-state FILE     save the state the file was rendered with\n"
     "  --block N             frames per processing block, 1 to 65536 (default 512)\n"
@@ -57,6 +58,8 @@ std::optional<RenderOptions> parseOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             o.settings.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+        } else if (a == "--list-presets") {
+            o.listPresets = true;
         } else if (a == "--preset") {
             const std::string* v = value("a preset name");
             if (!v) return std::nullopt;

@@ -17,6 +17,7 @@ struct RenderOptions {
     std::optional<std::string> plugin;     // none: the plug-in file beside this program
     std::uint32_t block = 512;
     std::optional<double> rate;            // demo loop only
+    bool listPresets = false;
     bool help = false;
 };
 

@@ -121,6 +121,18 @@ private:
     int last_ = -1;
 };
 
+// --list-presets: the merged list, one "category  name" line per preset, in the browser's order.
+int listPresets(const std::string& pluginPath) {
+    PluginSession session(pluginPath);
+    if (!session.ready()) return fail(kFailed, "cannot load the plug-in '" + pluginPath + "': " + session.error());
+    if (!session.offersPresets()) return fail(kFailed, "this plug-in offers no presets to snapter-render");
+    std::vector<PluginSession::Preset> presets;
+    const bool whole = session.listPresets(presets);
+    for (const auto& p : presets) std::printf("%-12s %s\n", p.category.c_str(), p.name.c_str());
+    if (!whole) return fail(kFailed, "the user preset folder could not be read; only the presets above are listed");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -132,7 +144,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (o.preset) return fail(kUsageError, "presets are not available yet, so --preset " + *o.preset + " cannot be used");
+    if (o.listPresets) return listPresets(o.plugin.value_or(besideThisProgram(argv[0], "quorvik-snapter.clap")));
 
     // The input: a file, or the demo loop.
     AudioReader reader;
@@ -158,6 +170,8 @@ int main(int argc, char** argv) {
     const std::string pluginPath = o.plugin.value_or(besideThisProgram(argv[0], "quorvik-snapter.clap"));
     PluginSession session(pluginPath);
     if (!session.ready()) return fail(kFailed, "cannot load the plug-in '" + pluginPath + "': " + session.error());
+    if (o.preset && !session.offersPresets())
+        return fail(kFailed, "this plug-in offers no presets to snapter-render, so --preset cannot be used");
     if ((o.stateIn || o.stateOut) && !session.offersState())
         return fail(kFailed, "this plug-in cannot load or save states yet (it offers no clap.state), so --state and "
                              "--save-state cannot be used");
@@ -168,6 +182,8 @@ int main(int argc, char** argv) {
         std::fclose(f);
         if (!loaded) return fail(kFailed, "the plug-in did not accept the state in '" + *o.stateIn + "'");
     }
+    if (o.preset && !session.applyPreset(*o.preset))
+        return fail(kUsageError, "there is no preset named '" + *o.preset + "' (see --list-presets)");
     for (const auto& [key, value] : o.settings) {
         switch (session.set(key, value)) {
         case PluginSession::SetResult::Stored:
