@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "kit/plugin/Plugin.h"
@@ -78,6 +79,70 @@ void paramsFlush(const clap_plugin* p, const clap_input_events* in, const clap_o
 
 const clap_plugin_params kParams{paramsCount, paramsGetInfo, paramsGetValue, paramsValueToText, paramsTextToValue,
                                  paramsFlush};
+
+// ---- clap.state ----
+
+bool stateSave(const clap_plugin* p, const clap_ostream* stream) {
+    auto* self = Plugin::fromClap(p);
+    if (!self || !stream || !stream->write) return false;
+    try {
+        const std::string text = self->saveState();
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const int64_t n = stream->write(stream, text.data() + done, text.size() - done);
+            if (n <= 0) return false;
+            done += std::min(static_cast<std::size_t>(n), text.size() - done);
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool stateLoad(const clap_plugin* p, const clap_istream* stream) {
+    auto* self = Plugin::fromClap(p);
+    if (!self || !stream || !stream->read) return false;
+    try {
+        std::string text;
+        char chunk[4096];
+        for (;;) {
+            const int64_t n = stream->read(stream, chunk, sizeof chunk);
+            if (n < 0) return false;
+            if (n == 0) break;
+            text.append(chunk, std::min(static_cast<std::size_t>(n), sizeof chunk));
+        }
+        return self->loadState(text);
+    } catch (...) {
+        return false;
+    }
+}
+
+const clap_plugin_state kState{stateSave, stateLoad};
+
+// ---- com.quorvik.kit.presets/1 ----
+
+bool presetsList(const clap_plugin* p, void* context, void (*add)(void*, const char*, const char*)) {
+    auto* self = Plugin::fromClap(p);
+    if (!self || !add) return false;
+    try {
+        for (const PresetEntry& e : self->presetEntries()) add(context, e.name.c_str(), e.category.c_str());
+        return !self->presetListingFailed();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool presetsApply(const clap_plugin* p, const char* name) {
+    auto* self = Plugin::fromClap(p);
+    if (!self || !name) return false;
+    try {
+        return self->applyPreset(name);
+    } catch (...) {
+        return false;
+    }
+}
+
+const kit_plugin_presets kPresets{presetsList, presetsApply};
 
 // ---- clap.latency ----
 
@@ -165,6 +230,8 @@ const clap_plugin_note_ports kNotePorts{notePortsCount, notePortsGet};
 } // namespace
 
 const clap_plugin_params* paramsExtension() { return &kParams; }
+const clap_plugin_state* stateExtension() { return &kState; }
+const kit_plugin_presets* presetsExtension() { return &kPresets; }
 const clap_plugin_latency* latencyExtension() { return &kLatency; }
 const clap_plugin_render* renderExtension() { return &kRender; }
 const clap_plugin_audio_ports* audioPortsExtension() { return &kAudioPorts; }

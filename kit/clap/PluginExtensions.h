@@ -1,11 +1,16 @@
 #pragma once
 #include "kit/clap/ClapApi.h"
+#include "kit/clap/PresetsExtension.h"
 
 // The static extension tables that kit::Plugin answers in get_extension. Each function
 // finds its object through the plug-in record and forwards to it.
 namespace kit::clap {
 
 const clap_plugin_params* paramsExtension();
+// Save and load the state text over the host's streams, however short their reads and writes.
+const clap_plugin_state* stateExtension();
+// Our own tools' way to list and apply presets.
+const kit_plugin_presets* presetsExtension();
 const clap_plugin_latency* latencyExtension();
 const clap_plugin_render* renderExtension();
 const clap_plugin_audio_ports* audioPortsExtension();

@@ -41,11 +41,6 @@ KitGlProc lookupGl(const char* name) { return reinterpret_cast<KitGlProc>(puglGe
 
 bool isFine(unsigned modifiers) { return (modifiers & (PUGL_MOD_SHIFT | PUGL_MOD_CTRL)) != 0; }
 
-Size logicalEditorSize(const Plugin& plugin) {
-    const EditorSettings& s = const_cast<Plugin&>(plugin).editorSettings();
-    return s.width > 0.0f ? Size{s.width, s.height} : plugin.defaultEditorSize();
-}
-
 } // namespace
 
 struct EditorWindowEvents {
@@ -60,7 +55,7 @@ struct EditorWindowEvents {
 std::unique_ptr<Editor> EditorWindow::create(Plugin& plugin) { return std::make_unique<EditorWindow>(plugin); }
 
 EditorWindow::EditorWindow(Plugin& plugin) : plugin_(&plugin) {
-    const Size logical = logicalEditorSize(plugin);
+    const Size logical = plugin.editorSize();
     zoom_ = plugin.editorSettings().zoom;
     root_.reset({logical.width, logical.height});
     parameterCache_.assign(plugin.params().count(), std::numeric_limits<double>::quiet_NaN());
@@ -130,9 +125,7 @@ bool EditorWindow::setSize(PixelSize s) {
     if (s.width == current.width && s.height == current.height) return true;
     const float w = static_cast<float>(s.width / zoom_);
     const float h = static_cast<float>(s.height / zoom_);
-    EditorSettings& settings = plugin_->editorSettings();
-    settings.width = w;
-    settings.height = h;
+    plugin_->setEditorSize(w, h);
     root_.reset({w, h});
     assemble();
     dirty_ = true;
@@ -359,6 +352,7 @@ void EditorWindow::pointerPress(double x, double y, unsigned modifiers) {
     lastClickTime_ = now;
     lastClickX_ = pos.x;
     lastClickY_ = pos.y;
+    plugin_->beginChange();
     root_.pointerPress(pos, isFine(modifiers), isDouble);
     if (!focusTaken_ && (root_.editing() || root_.keyWidget())) {
         puglGrabFocus(view_);
@@ -373,6 +367,7 @@ void EditorWindow::pointerRelease(unsigned button, double x, double y, unsigned 
             return;
         }
         root_.pointerRelease();
+        plugin_->endAllChanges();
         return;
     }
     if (button == 1) {
@@ -385,7 +380,12 @@ void EditorWindow::keyPress(unsigned key, unsigned modifiers) {
     const bool editing = root_.editing() != nullptr;
     if (modifiers & PUGL_MOD_CTRL) {
         const unsigned letter = key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key;
-        if (!editing) return;
+        if (!editing) {
+            const bool shift = (modifiers & PUGL_MOD_SHIFT) != 0;
+            if (letter == 'z' && !shift) plugin_->undo();
+            if ((letter == 'z' && shift) || letter == 'y') plugin_->redo();
+            return;
+        }
         if (letter == 'v') {
             root_.textInput(platform::clipboardText(puglGetNativeWorld(world_), puglGetNativeView(view_)));
             return;

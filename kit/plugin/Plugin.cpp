@@ -2,11 +2,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "kit/clap/HostServices.h"
+#include "kit/clap/ParamKeys.h"
 #include "kit/clap/PluginExtensions.h"
 #include "kit/plugin/DenormalGuard.h"
 #include "kit/ui/Palette.h"
+#include "kit/presets/PresetFolder.h"
+#include "kit/state/StateText.h"
+#include "kit/state/TextEscape.h"
 
 namespace kit {
 namespace {
@@ -90,7 +95,8 @@ bool stereo(const clap_audio_buffer& b) {
 
 Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, const ParamSpec* table,
                std::size_t count)
-    : host_(host), params_(table, count), palette_(ui::findPalette("graphite")) {
+    : host_(host), params_(table, count),
+      presets_(descriptor ? presetFolder(*descriptor) : std::nullopt), palette_(ui::findPalette("graphite")) {
     clap_.desc = descriptor;
     clap_.plugin_data = this;
     clap_.init = cbInit;
@@ -146,9 +152,15 @@ void Plugin::queueEdit(EditKind kind, std::uint32_t id, double value) {
     host::requestParamsFlush(host_);
 }
 
-void Plugin::beginGesture(std::uint32_t id) { queueEdit(EditKind::GestureBegin, id, 0.0); }
+void Plugin::beginGesture(std::uint32_t id) {
+    beginChange();
+    queueEdit(EditKind::GestureBegin, id, 0.0);
+}
 
-void Plugin::endGesture(std::uint32_t id) { queueEdit(EditKind::GestureEnd, id, 0.0); }
+void Plugin::endGesture(std::uint32_t id) {
+    queueEdit(EditKind::GestureEnd, id, 0.0);
+    endChange();
+}
 
 void Plugin::setParameter(std::uint32_t id, double value) {
     if (!params_.setValue(id, value)) return;
@@ -161,12 +173,14 @@ bool Plugin::setParameterFromText(std::uint32_t id, std::string_view text) {
     if (!spec) return false;
     const auto value = parseParameter(*spec, text);
     if (!value) return false;
+    beginChange();
     queueEdit(EditKind::GestureBegin, id, 0.0);
     if (params_.setValue(id, *value)) {
         queueEdit(EditKind::Value, id, params_.getValue(id));
         if (isStepped(*spec)) host::rescanParams(host_, CLAP_PARAM_RESCAN_TEXT);
     }
     queueEdit(EditKind::GestureEnd, id, 0.0);
+    endChange();
     return true;
 }
 
@@ -182,6 +196,258 @@ std::optional<double> Plugin::parseParameter(const ParamSpec& spec, std::string_
     if (!p) return std::nullopt;
     if (sameRange(d, spec)) return clampValue(spec, *p);
     return fromNormalised(spec, toNormalised(d, *p));
+}
+
+// ---- state text ----
+//
+// Every text value the framework writes into a state text is escaped, so that product texts
+// and preset names holding line feeds can never break a line or be read as other entries;
+// kit.other is escaped as a whole, the snapshot text it carries escapes its own values.
+
+namespace {
+
+constexpr std::string_view kPresetKey = "kit.preset";
+constexpr std::string_view kOtherKey = "kit.other";
+constexpr std::string_view kAbKey = "kit.ab";
+
+TextList escapedTexts(TextList texts) {
+    for (NamedText& t : texts) t.value = escapeText(t.value);
+    return texts;
+}
+
+} // namespace
+
+std::string Plugin::saveState() const {
+    NumberList numbers{{"ui.zoom", editor_.zoom}};
+    if (isResizable()) {
+        const Size size = editorSize();
+        numbers.push_back({"ui.width", size.width});
+        numbers.push_back({"ui.height", size.height});
+    }
+    if (!(editor_.stage.glow == 0.5f) || !(editor_.stage.trails == 0.2f)) {
+        numbers.push_back({"ui.glow", editor_.stage.glow});
+        numbers.push_back({"ui.trails", editor_.stage.trails});
+    }
+    saveExtraNumbers(numbers);
+    TextList texts;
+    saveTexts(texts);
+    texts = escapedTexts(std::move(texts));
+    if (!presetName_.empty()) texts.push_back({std::string(kPresetKey), escapeText(presetName_)});
+    if (other_) {
+        numbers.push_back({std::string(kAbKey), bIsLive_ ? 1.0 : 0.0});
+        texts.push_back({std::string(kOtherKey), escapeText(snapshotToText(*other_))});
+    }
+    return writeStateText(params_, numbers, texts);
+}
+
+bool Plugin::loadState(std::string_view text) {
+    NumberList numbers;
+    TextList texts;
+    if (!readStateText(text, params_, numbers, &texts)) return false;
+    for (NamedText& t : texts)
+        if (t.name != kOtherKey) t.value = unescapeText(t.value);
+    applyEntries(numbers, texts);
+    loadExtraNumbers(numbers);
+    resetHistory();
+    for (const NumberEntry& n : numbers)
+        if (n.key == kAbKey) bIsLive_ = !(n.value == 0.0);
+    for (const NamedText& t : texts) {
+        if (t.name != kOtherKey) continue;
+        const Snapshot base = capture();
+        other_ = snapshotFromText(unescapeText(t.value), &base);
+    }
+    return true;
+}
+
+std::string Plugin::presetText() const {
+    TextList texts;
+    saveTexts(texts);
+    return writeStateText(params_, {}, escapedTexts(std::move(texts)));
+}
+
+void Plugin::applyEntries(const NumberList& numbers, const TextList& texts) {
+    loadTexts(texts);
+    for (const NamedText& t : texts)
+        if (t.name == kPresetKey) presetName_ = t.value;
+    Size size = editorSize();
+    bool sizeSeen = false;
+    for (const NumberEntry& n : numbers) {
+        if (n.key == "ui.zoom") {
+            setZoom(n.value);
+        } else if (n.key == "ui.width") {
+            size.width = static_cast<float>(n.value);
+            sizeSeen = true;
+        } else if (n.key == "ui.height") {
+            size.height = static_cast<float>(n.value);
+            sizeSeen = true;
+        } else if (n.key == "ui.glow") {
+            editor_.stage.glow = nearestLevel(n.value, kGlowLevels);
+        } else if (n.key == "ui.trails") {
+            editor_.stage.trails = nearestLevel(n.value, kTrailsLevels);
+        }
+    }
+    if (isResizable() && sizeSeen) applyLoadedEditorSize(size);
+    host::rescanParams(host_, CLAP_PARAM_RESCAN_VALUES);
+}
+
+// ---- presets ----
+
+bool Plugin::applyPreset(std::string_view name) {
+    std::optional<std::string> text;
+    for (const FactoryPreset& f : factoryPresets())
+        if (f.name == name) text = f.text;
+    if (!text) text = presets_.loadUserPreset(name);
+    if (!text) return false;
+    beginChange();
+    NumberList numbers;
+    TextList texts;
+    const bool accepted = readStateText(*text, params_, numbers, &texts);
+    if (accepted) {
+        for (NamedText& t : texts) t.value = unescapeText(t.value);
+        applyEntries(numbers, texts);
+        presetName_ = std::string(name);
+    }
+    endChange();
+    return accepted;
+}
+
+bool Plugin::saveUserPreset(std::string_view name) {
+    const std::string cleaned = cleanPresetName(name);
+    if (!presets_.storeUserPreset(cleaned, presetText())) return false;
+    presetName_ = cleaned;
+    return true;
+}
+
+std::vector<std::string> Plugin::userPresetNames() const {
+    std::error_code error;
+    std::vector<std::string> names = presets_.listUserPresets(error);
+    listingFailed_ = static_cast<bool>(error);
+    return names;
+}
+
+std::vector<std::string> Plugin::presetNames() const {
+    std::vector<std::string> names;
+    for (const FactoryPreset& f : factoryPresets()) names.push_back(f.name);
+    for (std::string& n : userPresetNames()) names.push_back(std::move(n));
+    return names;
+}
+
+std::vector<PresetEntry> Plugin::presetEntries() const {
+    std::vector<PresetEntry> entries;
+    for (const FactoryPreset& f : factoryPresets()) entries.push_back({f.name, f.category, presets_.isFavourite(f.name)});
+    for (std::string& n : userPresetNames()) {
+        const bool favourite = presets_.isFavourite(n);
+        entries.push_back({std::move(n), "User", favourite});
+    }
+    return entries;
+}
+
+// ---- Dice and Mutate ----
+
+void Plugin::applyRandom(void (Plugin::*hook)(std::uint32_t)) {
+    beginChange();
+    std::random_device source;
+    (this->*hook)(static_cast<std::uint32_t>(source()));
+    presetName_.clear();
+    endChange();
+}
+
+void Plugin::applyDice() { applyRandom(&Plugin::dice); }
+
+void Plugin::applyMutate() { applyRandom(&Plugin::mutate); }
+
+// ---- editor settings ----
+
+void Plugin::setZoom(double zoom) {
+    editor_.zoom = limitZoom(zoom, editor_.zoom);
+    zoomOpenEditor();
+}
+
+void Plugin::setEditorSize(float width, float height) {
+    editor_.width = width;
+    editor_.height = height;
+}
+
+Size Plugin::editorSize() const {
+    if (editor_.width > 0.0f) return {editor_.width, editor_.height};
+    return defaultEditorSize();
+}
+
+void Plugin::applyLoadedEditorSize(Size size) {
+    setEditorSize(size.width, size.height);
+    resizeOpenEditor(size);
+}
+
+// ---- history and A/B ----
+
+Snapshot Plugin::capture(const Snapshot* base) const {
+    TextList texts;
+    saveTexts(texts);
+    if (!base) base = liveHistory_.newest();
+    return Snapshot{writeStateText(params_, {}, {}), shareTexts(texts, base), presetName_};
+}
+
+void Plugin::restore(const Snapshot& s, const Snapshot& current) {
+    NumberList scratch;
+    readStateText(s.text, params_, scratch, nullptr);
+    if (!sameTexts(s.texts, current.texts)) loadTexts(plainTexts(s.texts));
+    presetName_ = s.name;
+    host::rescanParams(host_, CLAP_PARAM_RESCAN_VALUES);
+}
+
+void Plugin::beginChange() {
+    if (changeDepth_++ == 0) pending_ = capture();
+}
+
+void Plugin::endChange() {
+    if (changeDepth_ == 0 || --changeDepth_ > 0) return;
+    if (pending_) {
+        const Snapshot now = capture(&*pending_);
+        if (now.text != pending_->text || !sameTexts(now.texts, pending_->texts)) liveHistory_.push(std::move(*pending_));
+    }
+    pending_.reset();
+}
+
+void Plugin::endAllChanges() {
+    if (changeDepth_ == 0) return;
+    changeDepth_ = 1;
+    endChange();
+}
+
+void Plugin::undo() {
+    pending_.reset();
+    const Snapshot current = capture();
+    if (auto r = liveHistory_.takeUndo(current)) restore(*r, current);
+}
+
+void Plugin::redo() {
+    pending_.reset();
+    const Snapshot current = capture();
+    if (auto r = liveHistory_.takeRedo(current)) restore(*r, current);
+}
+
+void Plugin::switchAB() {
+    pending_.reset();
+    Snapshot current = capture();
+    if (other_) restore(*other_, current);
+    other_ = std::move(current);
+    std::swap(liveHistory_, otherHistory_);
+    bIsLive_ = !bIsLive_;
+}
+
+void Plugin::copyToOther() {
+    pending_.reset();
+    if (other_) otherHistory_.push(std::move(*other_));
+    other_ = capture();
+}
+
+void Plugin::resetHistory() {
+    liveHistory_.clear();
+    otherHistory_.clear();
+    pending_.reset();
+    changeDepth_ = 0;
+    bIsLive_ = false;
+    other_.reset();
 }
 
 // ---- lifecycle ----
@@ -206,8 +472,13 @@ const void* Plugin::extension(const char* id) const {
     if (s == CLAP_EXT_LATENCY) return clap::latencyExtension();
     if (s == CLAP_EXT_RENDER) return clap::renderExtension();
     if (s == CLAP_EXT_PARAMS) return clap::paramsExtension();
+    if (s == CLAP_EXT_STATE) return clap::stateExtension();
     if (s == CLAP_EXT_AUDIO_PORTS) return clap::audioPortsExtension();
-    return editorExtension(s);
+    if (const void* ext = editorExtension(s)) return ext;
+    // Private extensions of ours, for our own tools.
+    if (s == KIT_EXT_PRESETS) return clap::presetsExtension();
+    if (s == KIT_EXT_PARAM_KEYS) return clap::paramKeysExtension();
+    return nullptr;
 }
 
 // ---- audio thread ----

@@ -5,9 +5,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/clap/ClapApi.h"
 #include "kit/glyph/MarkPath.h"
+#include "kit/history/History.h"
+#include "kit/history/Snapshot.h"
 #include "kit/params/ParamSet.h"
 #include "kit/plugin/EditEventQueue.h"
 #include "kit/plugin/Editor.h"
@@ -16,6 +19,8 @@
 #include "kit/plugin/PluginMode.h"
 #include "kit/plugin/ProcessBlock.h"
 #include "kit/presets/FactoryPreset.h"
+#include "kit/presets/PresetEntry.h"
+#include "kit/presets/PresetStore.h"
 #include "kit/state/EditorSettings.h"
 #include "kit/state/StateLists.h"
 
@@ -106,6 +111,55 @@ public:
     // The resize grip: fits the size, asks the host and applies it only if the host agrees.
     void resizeEditor(std::uint32_t width, std::uint32_t height);
 
+    // The state text (main thread). Loading resets the history and the A/B slots.
+    std::string saveState() const;
+    bool loadState(std::string_view text);
+    // What a user preset file holds: the parameter lines and the product's texts.
+    std::string presetText() const;
+    const std::string& presetName() const { return presetName_; }
+
+    // Presets (main thread). Factory and user presets share one name space; on a clash the
+    // factory preset wins. Applying is one undo step when it changes the setting.
+    bool applyPreset(std::string_view name);
+    bool saveUserPreset(std::string_view name);
+    std::vector<std::string> presetNames() const;
+    std::vector<PresetEntry> presetEntries() const;
+    // Whether the last listing of the user presets failed; its user part was left empty.
+    bool presetListingFailed() const { return listingFailed_; }
+    PresetStore& presetStore() { return presets_; }
+    const PresetStore& presetStore() const { return presets_; }
+
+    // Dice and Mutate (main thread): one undo step each, seeded by a fresh draw from the
+    // system's non-deterministic source; the setting is no longer a preset afterwards.
+    void applyDice();
+    void applyMutate();
+
+    // Editor settings (main thread). The zoom is kept inside its range; the size is in
+    // logical units, the window's pixel size divided by the zoom.
+    void setZoom(double zoom);
+    void setEditorSize(float width, float height);
+    // The stored size, or the product's default while none is stored.
+    Size editorSize() const;
+
+    // Undo/redo and A/B (main thread). The outermost change bracket records one step if the
+    // setting changed; undo, redo, switching and copying record none.
+    void beginChange();
+    void endChange();
+    void endAllChanges();
+    void undo();
+    void redo();
+    void switchAB();
+    void copyToOther();
+    // The current setting; text values are shared with base, or with the newest undo step.
+    Snapshot capture(const Snapshot* base = nullptr) const;
+    // Makes s the current setting; current is the setting being left, for comparison only.
+    void restore(const Snapshot& s, const Snapshot& current);
+    const History& history() const { return liveHistory_; }
+    const History& otherHistory() const { return otherHistory_; }
+    const std::optional<Snapshot>& otherSlot() const { return other_; }
+    bool slotBIsLive() const { return bIsLive_; }
+    unsigned changeDepth() const { return changeDepth_; }
+
     // CLAP plug-in calls, reached through the record's callbacks.
     bool activate(double sampleRate);
     void deactivate();
@@ -129,12 +183,30 @@ private:
     void applyParamEvent(const clap_event_header* header);
     void collectNotes(const clap_input_events* in, std::uint32_t frames);
     const void* editorExtension(std::string_view id) const;
+    // An open editor follows a new zoom or a restored size; the host is asked to resize.
+    void zoomOpenEditor();
+    void resizeOpenEditor(Size logical);
+    // Hands the entries of a loaded state or preset to the product and the editor settings.
+    void applyEntries(const NumberList& numbers, const TextList& texts);
+    void applyLoadedEditorSize(Size size);
+    void resetHistory();
+    std::vector<std::string> userPresetNames() const;
+    void applyRandom(void (Plugin::*hook)(std::uint32_t));
 
     clap_plugin clap_{};
     const clap_host* host_;
     ParamSet params_;
     EditEventQueue edits_;
     EditorSettings editor_;
+    PresetStore presets_;
+    mutable bool listingFailed_ = false;
+    std::string presetName_;
+    History liveHistory_;
+    History otherHistory_;
+    std::optional<Snapshot> pending_;
+    unsigned changeDepth_ = 0;
+    bool bIsLive_ = false;
+    std::optional<Snapshot> other_;
     std::unique_ptr<Editor> editorWindow_;
     EditorFactory editorFactory_ = nullptr;
     clap_id editorTimer_ = CLAP_INVALID_ID;

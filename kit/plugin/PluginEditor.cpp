@@ -1,4 +1,6 @@
 // kit::Plugin's editor side: the window's lifetime, its timer and the host's resize calls.
+#include <cmath>
+
 #include "kit/clap/GuiExtension.h"
 #include "kit/clap/HostServices.h"
 #include "kit/plugin/Plugin.h"
@@ -36,6 +38,22 @@ void Plugin::resizeEditor(std::uint32_t width, std::uint32_t height) {
     if (!editorWindow_) return;
     const PixelSize fitted = editorWindow_->adjustSize({width, height});
     if (host::requestResize(host_, fitted.width, fitted.height)) editorWindow_->setSize(fitted);
+}
+
+void Plugin::zoomOpenEditor() {
+    if (!editorWindow_) return;
+    editorWindow_->setZoom(editor_.zoom);
+    const PixelSize s = editorWindow_->size();
+    host::requestResize(host_, s.width, s.height);
+}
+
+void Plugin::resizeOpenEditor(Size logical) {
+    if (!editorWindow_) return;
+    auto pixels = [&](float v) {
+        const long p = std::lround(static_cast<double>(v) * editor_.zoom);
+        return p > 0 ? static_cast<std::uint32_t>(p) : 0u;
+    };
+    resizeEditor(pixels(logical.width), pixels(logical.height));
 }
 
 } // namespace kit

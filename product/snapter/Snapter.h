@@ -1,5 +1,11 @@
 #pragma once
+#include <cstdint>
+
 #include "kit/plugin/Plugin.h"
+#include "kit/plugin/TraceRing.h"
+#include "product/snapter/DelayLine.h"
+#include "product/snapter/ShaperState.h"
+#include "product/snapter/Smoother.h"
 
 namespace ozr {
 
@@ -9,12 +15,31 @@ public:
     Snapter(const clap_host* host, const clap_plugin_descriptor* descriptor);
 
     void prepare(double sampleRate) override;
+    void reset() override;
     void processBlock(kit::ProcessBlock& block) override;
+    std::uint32_t latencySamples() const override;
     kit::Size defaultEditorSize() const override { return {880.0f, 600.0f}; }
     kit::Size minimumEditorSize() const override { return {880.0f, 520.0f}; }
     bool isResizable() const override { return true; }
     void buildEditor(kit::ui::WidgetRoot& root) override;
     std::string_view helpText() const override;
+    std::span<const kit::FactoryPreset> factoryPresets() const override;
+
+    // The display feeds, for the editor's traces (read them with kit::readTrace): the mono
+    // sound to which the gain is applied, and the applied gain in dB.
+    const kit::TraceRing& waveformRing() const { return waveformRing_; }
+    const kit::TraceRing& gainRing() const { return gainRing_; }
+
+private:
+    kit::TraceRing waveformRing_;
+    kit::TraceRing gainRing_;
+    ShaperState shaper_;
+    Smoother mix_{1.0f, 0.0f, 0.0f};
+    Smoother dry_{1.0f, 0.0f, 0.0f};
+    DelayLine left_;
+    DelayLine right_;
+    std::uint32_t delay_ = 0;
+    std::uint64_t position_ = 0;
 };
 
 } // namespace ozr

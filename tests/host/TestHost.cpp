@@ -1,39 +1,11 @@
 #include "tests/host/TestHost.h"
 
-#include <dlfcn.h>
-
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace kit::test {
-
-// ---- module ----
-
-ClapModule::ClapModule(const std::string& path) {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) {
-        error_ = dlerror();
-        return;
-    }
-    entry_ = static_cast<const clap_plugin_entry*>(dlsym(handle_, "clap_entry"));
-    if (!entry_) {
-        error_ = "no clap_entry";
-        return;
-    }
-    if (!entry_->init(path.c_str())) {
-        error_ = "entry init failed";
-        return;
-    }
-    initialised_ = true;
-    factory_ = static_cast<const clap_plugin_factory*>(entry_->get_factory(CLAP_PLUGIN_FACTORY_ID));
-    if (!factory_) error_ = "no plug-in factory";
-}
-
-ClapModule::~ClapModule() {
-    if (initialised_) entry_->deinit();
-    if (handle_) dlclose(handle_);
-}
 
 // ---- host ----
 
@@ -214,6 +186,42 @@ clap_audio_buffer* AudioPorts::buffers() {
     return buffers_.empty() ? nullptr : buffers_.data();
 }
 
+// ---- streams ----
+
+OutputStream::OutputStream(std::size_t maxWrite) : maxWrite(maxWrite) {
+    stream_.ctx = this;
+    stream_.write = write;
+}
+
+int64_t OutputStream::write(const clap_ostream* s, const void* buffer, uint64_t size) {
+    auto* self = static_cast<OutputStream*>(s->ctx);
+    ++self->writes;
+    if (self->data.size() >= self->failAfter) return self->failValue;
+    std::size_t n = static_cast<std::size_t>(size);
+    if (n > self->maxWrite) n = self->maxWrite;
+    if (n > self->failAfter - self->data.size()) n = self->failAfter - self->data.size();
+    self->data.append(static_cast<const char*>(buffer), n);
+    return static_cast<int64_t>(n);
+}
+
+InputStream::InputStream(std::string text, std::size_t maxRead) : data_(std::move(text)), maxRead_(maxRead) {
+    stream_.ctx = this;
+    stream_.read = read;
+}
+
+int64_t InputStream::read(const clap_istream* s, void* buffer, uint64_t size) {
+    auto* self = static_cast<InputStream*>(s->ctx);
+    ++self->reads;
+    if (self->pos_ >= self->failAt) return -1;
+    std::size_t n = static_cast<std::size_t>(size);
+    if (n > self->maxRead_) n = self->maxRead_;
+    if (n > self->data_.size() - self->pos_) n = self->data_.size() - self->pos_;
+    if (n > self->failAt - self->pos_) n = self->failAt - self->pos_;
+    std::memcpy(buffer, self->data_.data() + self->pos_, n);
+    self->pos_ += n;
+    return static_cast<int64_t>(n);
+}
+
 // ---- plug-in ----
 
 PluginInstance::PluginInstance(const ClapModule& module, TestHost& host, const char* pluginId) {
@@ -266,6 +274,16 @@ clap_process PluginInstance::makeProcess(AudioPorts& in, AudioPorts& out, uint32
     p.out_events = (outEvents ? outEvents : &discard)->list();
     steady_ += frames;
     return p;
+}
+
+std::string PluginInstance::saveState() const {
+    OutputStream out;
+    return state()->save(plugin_, out.stream()) ? out.data : "<false>";
+}
+
+bool PluginInstance::loadState(const std::string& text) const {
+    InputStream in(text);
+    return state()->load(plugin_, in.stream());
 }
 
 double PluginInstance::value(clap_id id) const {

@@ -3,32 +3,16 @@
 // CLAP ABI only and records every call the plug-in makes on it.
 #include <atomic>
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "kit/clap/ClapApi.h"
+#include "tools/clap-hosting/ClapModule.h"
 
 namespace kit::test {
 
-class ClapModule {
-public:
-    explicit ClapModule(const std::string& path);
-    ~ClapModule();
-    ClapModule(const ClapModule&) = delete;
-    ClapModule& operator=(const ClapModule&) = delete;
-
-    bool loaded() const { return factory_ != nullptr; }
-    const std::string& error() const { return error_; }
-    const clap_plugin_entry* entry() const { return entry_; }
-    const clap_plugin_factory* factory() const { return factory_; }
-
-private:
-    void* handle_ = nullptr;
-    const clap_plugin_entry* entry_ = nullptr;
-    const clap_plugin_factory* factory_ = nullptr;
-    bool initialised_ = false;
-    std::string error_;
-};
+using hosting::ClapModule;
 
 // The host record and what the plug-in asked of it. Counters the audio thread may touch
 // are atomic; everything else is main-thread only.
@@ -136,6 +120,40 @@ private:
     std::vector<clap_audio_buffer> buffers_;
 };
 
+// A stream the plug-in saves into: each write takes at most maxWrite bytes; after failAfter
+// bytes in all, writes answer failValue instead.
+class OutputStream {
+public:
+    explicit OutputStream(std::size_t maxWrite = SIZE_MAX);
+    const clap_ostream* stream() const { return &stream_; }
+    std::string data;
+    std::size_t maxWrite;
+    std::size_t failAfter = SIZE_MAX;
+    int64_t failValue = -1;
+    int writes = 0;
+
+private:
+    static int64_t write(const clap_ostream* s, const void* buffer, uint64_t size);
+    clap_ostream stream_{};
+};
+
+// A stream the plug-in loads from: each read gives at most maxRead bytes; once failAt bytes
+// have been read, reads answer -1.
+class InputStream {
+public:
+    explicit InputStream(std::string text, std::size_t maxRead = SIZE_MAX);
+    const clap_istream* stream() const { return &stream_; }
+    std::size_t failAt = SIZE_MAX;
+    int reads = 0;
+
+private:
+    static int64_t read(const clap_istream* s, void* buffer, uint64_t size);
+    std::string data_;
+    std::size_t maxRead_;
+    std::size_t pos_ = 0;
+    clap_istream stream_{};
+};
+
 class PluginInstance {
 public:
     PluginInstance(const ClapModule& module, TestHost& host, const char* pluginId = nullptr);
@@ -149,6 +167,10 @@ public:
         return static_cast<const T*>(plugin_->get_extension(plugin_, id));
     }
     const clap_plugin_params* params() const { return extension<clap_plugin_params>(CLAP_EXT_PARAMS); }
+    const clap_plugin_state* state() const { return extension<clap_plugin_state>(CLAP_EXT_STATE); }
+    // The state saved in one piece, or "<false>" when save fails.
+    std::string saveState() const;
+    bool loadState(const std::string& text) const;
 
     bool activate(double sampleRate, uint32_t maxFrames = 4096);
     void deactivate();

@@ -35,7 +35,7 @@ TEST(SnapterModule, AnswersItsExtensionsAndNothingElse) {
     EXPECT_EQ(p.extension<void>(CLAP_EXT_NOTE_PORTS), nullptr);
     EXPECT_EQ(p.extension<void>("clap.thread-check"), nullptr);
     EXPECT_EQ(p.extension<void>(""), nullptr);
-    for (const char* id : {CLAP_EXT_PARAMS, CLAP_EXT_LATENCY, CLAP_EXT_RENDER, CLAP_EXT_AUDIO_PORTS})
+    for (const char* id : {CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_LATENCY, CLAP_EXT_RENDER, CLAP_EXT_AUDIO_PORTS})
         EXPECT_NE(p.extension<void>(id), nullptr) << id;
     EXPECT_EQ(p.plugin()->get_extension(p.plugin(), nullptr), nullptr);
 }

@@ -1,0 +1,15 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+
+#include "kit/clap/ClapApi.h"
+
+namespace kit {
+
+// Where a plug-in keeps its user presets and favourites: "KIT_PRESETS" (even when empty) / id;
+// else "APPDATA" / vendor folder / id; else the temporary folder / vendor folder / id. The
+// vendor folder is "ozr/kit" for the vendor "ozr" and "Quorvik" otherwise. None when only the
+// temporary folder could serve and the system cannot name one. Creates nothing.
+std::optional<std::filesystem::path> presetFolder(const clap_plugin_descriptor& descriptor);
+
+} // namespace kit

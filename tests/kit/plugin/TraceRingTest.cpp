@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+#include "kit/plugin/TraceRing.h"
+
+namespace {
+
+using kit::ProcessBlock;
+using kit::TraceEntry;
+using kit::TraceRing;
+
+ProcessBlock transport(bool playing, double tempo = 120.0, double beat = 0.0) {
+    ProcessBlock b;
+    b.playing = playing;
+    b.tempo = tempo;
+    b.beatPosition = beat;
+    return b;
+}
+
+std::vector<float> ramp(float first, std::size_t count) {
+    std::vector<float> v(count);
+    std::iota(v.begin(), v.end(), first);
+    return v;
+}
+
+TEST(TraceRing, StartsEmptyWithMillisecondEntriesAt48k) {
+    auto ring = std::make_unique<TraceRing>();
+    EXPECT_EQ(ring->written.load(), 0u);
+    EXPECT_EQ(ring->framesPerEntry, 48u);
+    EXPECT_EQ(ring->sampleRate, 48000.0);
+    EXPECT_EQ(ring->entries[8191].beat, -1.0);
+    kit::prepareTrace(*ring, 44100.0);
+    EXPECT_EQ(ring->framesPerEntry, 44u);
+    kit::prepareTrace(*ring, 400.0);
+    EXPECT_EQ(ring->framesPerEntry, 1u);
+}
+
+TEST(TraceRing, AnEntryBegunInOneBlockIsCompletedInTheNext) {
+    auto ring = std::make_unique<TraceRing>();
+    kit::prepareTrace(*ring, 48000.0);
+    const ProcessBlock first = transport(true, 120.0, 8.0);
+    kit::feedTrace(*ring, ramp(0.0f, 20), first, 0, 48000.0);
+    EXPECT_EQ(ring->written.load(), 0u);
+    EXPECT_EQ(ring->partialCount, 20u);
+
+    // The second block's 28th frame is the entry's 48th.
+    const ProcessBlock second = transport(true, 120.0, 8.0 + 20.0 * 2.0 / 48000.0);
+    const std::vector<float> values = ramp(20.0f, 100);
+    kit::feedTrace(*ring, std::span(values).first(27), second, 0, 48000.0);
+    EXPECT_EQ(ring->written.load(), 0u);
+    kit::feedTrace(*ring, std::span(values).subspan(27, 1), second, 27, 48000.0);
+    ASSERT_EQ(ring->written.load(), 1u);
+    EXPECT_EQ(ring->entries[0].min, 0.0f);
+    EXPECT_EQ(ring->entries[0].max, 47.0f);
+    // Its beat is counted back to its first frame, in the previous block.
+    EXPECT_NEAR(ring->entries[0].beat, 8.0, 1e-12);
+    kit::feedTrace(*ring, std::span(values).subspan(28), second, 28, 48000.0);
+    EXPECT_EQ(ring->written.load(), 2u);
+    EXPECT_EQ(ring->entries[1].min, 48.0f);
+    EXPECT_EQ(ring->entries[1].max, 95.0f);
+    EXPECT_EQ(ring->partialCount, 24u);
+}
+
+TEST(TraceRing, BeatsAreMinusOneWhenStoppedAndFollowTheTempoWhenPlaying) {
+    auto ring = std::make_unique<TraceRing>();
+    kit::prepareTrace(*ring, 48000.0);
+    const std::vector<float> block(480, 0.25f);
+    kit::feedTrace(*ring, block, transport(false), 0, 48000.0);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(ring->entries[i].beat, -1.0);
+    kit::feedTrace(*ring, block, transport(true, 120.0, 3.0), 0, 48000.0);
+    for (int i = 10; i < 20; ++i) {
+        EXPECT_NEAR(ring->entries[i].beat, 3.0 + 0.002 * (i - 10), 1e-12);
+        EXPECT_EQ(ring->entries[i].min, 0.25f);
+        EXPECT_EQ(ring->entries[i].max, 0.25f);
+    }
+}
+
+TEST(TraceRing, StereoFeedsTheMonoAverage) {
+    auto ring = std::make_unique<TraceRing>();
+    kit::prepareTrace(*ring, 1000.0);
+    const std::vector<float> left{1.0f, -1.0f, 0.5f};
+    const std::vector<float> right{0.0f, -0.5f, 0.5f};
+    kit::feedTrace(*ring, left, right, transport(false), 0, 1000.0);
+    ASSERT_EQ(ring->written.load(), 3u);
+    EXPECT_EQ(ring->entries[0].max, 0.5f);
+    EXPECT_EQ(ring->entries[1].min, -0.75f);
+    EXPECT_EQ(ring->entries[2].min, 0.5f);
+}
+
+TEST(TraceRing, PrepareKeepsCountingAndDropsThePartialEntry) {
+    auto ring = std::make_unique<TraceRing>();
+    kit::prepareTrace(*ring, 48000.0);
+    kit::feedTrace(*ring, std::vector<float>(48 * 3 + 10, 0.1f), transport(false), 0, 48000.0);
+    kit::prepareTrace(*ring, 96000.0);
+    EXPECT_EQ(ring->written.load(), 3u);
+    EXPECT_EQ(ring->partialCount, 0u);
+    kit::feedTrace(*ring, std::vector<float>(96, 0.2f), transport(false), 0, 96000.0);
+    EXPECT_EQ(ring->written.load(), 4u);
+    EXPECT_EQ(ring->entries[3].min, 0.2f);
+}
+
+TEST(TraceRing, AReaderTakesTheNewestWindowAndThenOnlyWhatIsNew) {
+    auto ring = std::make_unique<TraceRing>();
+    kit::prepareTrace(*ring, 1000.0);
+    kit::feedTrace(*ring, ramp(0.0f, 10000), transport(false), 0, 1000.0);
+    std::uint64_t position = 0;
+    std::vector<std::uint64_t> seen;
+    const auto collect = [&](std::uint64_t i, const TraceEntry& e) {
+        EXPECT_EQ(e.min, static_cast<float>(i));
+        seen.push_back(i);
+    };
+    EXPECT_EQ(kit::readTrace(*ring, position, collect), 8191u);
+    EXPECT_EQ(seen.front(), 10000u - 8191u);
+    EXPECT_EQ(seen.back(), 9999u);
+    EXPECT_EQ(position, 10000u);
+
+    seen.clear();
+    kit::feedTrace(*ring, ramp(10000.0f, 5), transport(false), 0, 1000.0);
+    EXPECT_EQ(kit::readTrace(*ring, position, collect), 5u);
+    EXPECT_EQ(seen.front(), 10000u);
+    EXPECT_EQ(kit::readTrace(*ring, position, collect), 0u);
+}
+
+// The writer stamps every entry with its own index in all three fields, so a torn entry
+// (fields from two writes) or a lapped one (from a later round) shows at once.
+TEST(TraceRing, AReaderRacingTheWriterNeverSeesATornOrLappedEntry) {
+    auto ring = std::make_unique<TraceRing>();
+    kit::prepareTrace(*ring, 1000.0); // one frame per entry
+    constexpr std::uint64_t kEntries = 3'000'000;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        std::vector<float> chunk(256);
+        for (std::uint64_t first = 0; first < kEntries; first += chunk.size()) {
+            std::iota(chunk.begin(), chunk.end(), static_cast<float>(first));
+            // 60000 BPM at 1000 Hz is one beat per frame: the beat is the index too.
+            kit::feedTrace(*ring, chunk, transport(true, 60000.0, static_cast<double>(first)), 0, 1000.0);
+        }
+        done = true;
+    });
+    std::uint64_t position = 0;
+    std::uint64_t bad = 0;
+    std::uint64_t folded = 0;
+    std::uint64_t last = 0;
+    bool ordered = true;
+    while (!done.load()) {
+        folded += kit::readTrace(*ring, position, [&](std::uint64_t i, const TraceEntry& e) {
+            const float f = static_cast<float>(i);
+            if (e.min != f || e.max != f || e.beat != static_cast<double>(i)) ++bad;
+            if (i < last) ordered = false;
+            last = i;
+        });
+    }
+    writer.join();
+    EXPECT_EQ(bad, 0u);
+    EXPECT_TRUE(ordered);
+    EXPECT_GT(folded, 0u);
+}
+
+} // namespace
