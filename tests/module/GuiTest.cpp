@@ -178,6 +178,65 @@ TEST(GuiSizes, ProductThatIsNotResizableKeepsItsSize) {
     gui->destroy(p.plugin());
 }
 
+TEST(GuiZoom, ZoomKeepsTheLogicalSize) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    const clap_plugin_gui* gui = guiOf(p);
+    ASSERT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    ASSERT_TRUE(p.loadState("kit-state 1\nui.zoom=1.5\n"));
+    EXPECT_EQ(sizeOf(p), std::make_pair(1320u, 900u));
+    ASSERT_FALSE(host.resizeRequests.empty());
+    EXPECT_EQ(host.resizeRequests.back(), std::make_pair(1320u, 900u));
+    uint32_t w = 100;
+    uint32_t h = 100;
+    ASSERT_TRUE(gui->adjust_size(p.plugin(), &w, &h));
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(1320u, 780u));
+    ASSERT_TRUE(p.loadState("kit-state 1\nui.zoom=2\n"));
+    EXPECT_TRUE(gui->set_size(p.plugin(), 2000, 1400));
+    EXPECT_EQ(sizeOf(p), std::make_pair(2000u, 1400u));
+    const std::string saved = p.saveState();
+    EXPECT_NE(saved.find("ui.zoom=2\nui.width=1000\nui.height=700\n"), std::string::npos) << saved;
+    // Out of range and unreadable zooms never scale the editor outside 0.5 to 3.
+    ASSERT_TRUE(p.loadState("kit-state 1\nui.zoom=7\n"));
+    EXPECT_EQ(sizeOf(p), std::make_pair(3000u, 2100u));
+    ASSERT_TRUE(p.loadState("kit-state 1\nui.zoom=nan\n"));
+    EXPECT_EQ(sizeOf(p), std::make_pair(3000u, 2100u));
+    gui->destroy(p.plugin());
+}
+
+TEST(GuiZoom, ZoomWithoutAnEditorOnlyStoresIt) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    ASSERT_TRUE(p.loadState("kit-state 1\nui.zoom=1.5\n"));
+    EXPECT_TRUE(host.resizeRequests.empty());
+    ASSERT_TRUE(guiOf(p)->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_EQ(sizeOf(p), std::make_pair(1320u, 900u));
+    guiOf(p)->destroy(p.plugin());
+}
+
+TEST(GuiZoom, RestoredSizeIsOfferedToTheHost) {
+    struct Case {
+        bool accept;
+        std::pair<uint32_t, uint32_t> shown;
+    };
+    for (const Case& c : {Case{true, {1000, 700}}, Case{false, {880, 600}}}) {
+        TestHost host;
+        host.acceptResize = c.accept;
+        PluginInstance p(snapterModule(), host);
+        ASSERT_TRUE(guiOf(p)->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+        ASSERT_TRUE(p.loadState("kit-state 1\nui.width=1000\nui.height=700\n"));
+        ASSERT_FALSE(host.resizeRequests.empty());
+        EXPECT_EQ(host.resizeRequests.back(), std::make_pair(1000u, 700u));
+        EXPECT_EQ(sizeOf(p), c.shown) << c.accept;
+        // The stored size is the restored one either way.
+        EXPECT_NE(p.saveState().find("ui.width=1000\nui.height=700\n"), std::string::npos);
+        // A restored size below the minimum is fitted before it is offered.
+        ASSERT_TRUE(p.loadState("kit-state 1\nui.width=500\nui.height=300\n"));
+        EXPECT_EQ(host.resizeRequests.back(), std::make_pair(880u, 520u));
+        guiOf(p)->destroy(p.plugin());
+    }
+}
+
 // ---- under an X server ----
 
 class GuiWindow : public ::testing::Test {
