@@ -66,7 +66,16 @@ public:
             for (uint32_t i = 0; i < b.frames; ++i) b.outputs[c][i] = b.inputs[c][i];
     }
     Size defaultEditorSize() const override { return {400.0f, 300.0f}; }
-    void buildEditor(ui::WidgetRoot& root) override { root.make<SpyWidget>(ui::Rect{100, 100, 50, 50}, log_); }
+    Size minimumEditorSize() const override { return {200.0f, 100.0f}; }
+    bool isResizable() const override { return true; }
+    std::int32_t editorLayoutKey() const override { return layoutKey; }
+    void buildEditor(ui::WidgetRoot& root) override {
+        ++builds;
+        root.make<SpyWidget>(ui::Rect{100, 100, 50, 50}, log_);
+    }
+
+    int layoutKey = 0;
+    int builds = 0;
 
 private:
     DrawLog& log_;
@@ -148,7 +157,11 @@ TEST_F(EditorWindowTest, IdleEditorDrawsNothingUntilAParameterChanges) {
     settle(w);
     ASSERT_GE(w.frameCount(), 1);
     const int settled = w.frameCount();
-    ticks(30);
+    // About a second of host timer ticks with nothing changing.
+    for (int i = 0; i < 60; ++i) {
+        ticks(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(14));
+    }
     EXPECT_EQ(w.frameCount(), settled);
     plugin.params().setValue(9, 0.5);
     ticks(3);
@@ -209,6 +222,54 @@ TEST_F(EditorWindowTest, HelpModeDimsTheEditorUnderTheHeader) {
     EXPECT_NEAR(dimmed[0], 10, 1);
     EXPECT_NEAR(dimmed[1], 9, 1);
     EXPECT_NEAR(dimmed[2], 9, 1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(EditorWindowTest, LayoutChangeRebuildsAndIsPhotographedTwice) {
+    const auto dir = freshDirectory("layout");
+    ScopedEnv env("KIT_SHOT_LAYOUT", (dir / "layout.png").string());
+    EditorWindow& w = open();
+    settle(w);
+    EXPECT_EQ(plugin.builds, 1);
+    plugin.layoutKey = 3;
+    const int first = w.frameCount();
+    ticks(3);
+    EXPECT_EQ(plugin.builds, 2);
+    ASSERT_TRUE(std::filesystem::exists(dir / "layout.png"));
+    std::filesystem::remove(dir / "layout.png");
+    auto drawUntil = [&](int frames) {
+        for (int i = 0; w.frameCount() - first < frames && i < 400; ++i) {
+            plugin.params().setValue(7, (i % 2) ? 1.0 : 0.0);
+            ticks(1);
+        }
+        ASSERT_EQ(w.frameCount() - first, frames);
+    };
+    drawUntil(39);
+    EXPECT_FALSE(std::filesystem::exists(dir / "layout.png"));
+    drawUntil(40);
+    EXPECT_TRUE(std::filesystem::exists(dir / "layout.png"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(EditorWindowTest, NewSizeRebuildsTheWidgetsAndIsPhotographedOnce) {
+    const auto dir = freshDirectory("resized");
+    const auto shot = dir / "resized.png";
+    ScopedEnv env("KIT_SHOT_RESIZED", shot.string());
+    EditorWindow& w = open();
+    settle(w);
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    // The current size changes nothing.
+    EXPECT_TRUE(w.setSize({400, 300}));
+    EXPECT_EQ(plugin.builds, 1);
+    EXPECT_FALSE(w.setSize({150, 300}));
+    EXPECT_TRUE(w.setSize({500, 350}));
+    EXPECT_TRUE(w.setSize({520, 360}));
+    EXPECT_EQ(plugin.builds, 3);
+    EXPECT_EQ(plugin.editorSize().width, 520.0f);
+    ticks(3);
+    const Image img = load(shot);
+    EXPECT_EQ(img.width, 520);
+    EXPECT_EQ(img.height, 360);
     std::filesystem::remove_all(dir);
 }
 
