@@ -77,6 +77,39 @@ std::vector<unsigned long> X11Window::children() const {
     return out;
 }
 
+void X11Window::sendButton(unsigned long child, bool press, unsigned button, int x, int y, unsigned state) {
+    auto* d = static_cast<Display*>(display_);
+    if (!d) return;
+    XEvent e{};
+    e.xbutton.type = press ? ButtonPress : ButtonRelease;
+    e.xbutton.display = d;
+    e.xbutton.window = child;
+    e.xbutton.root = DefaultRootWindow(d);
+    e.xbutton.x = x;
+    e.xbutton.y = y;
+    e.xbutton.state = state;
+    e.xbutton.button = button;
+    e.xbutton.same_screen = True;
+    XSendEvent(d, child, False, press ? ButtonPressMask : ButtonReleaseMask, &e);
+    XFlush(d);
+}
+
+void X11Window::sendMotion(unsigned long child, int x, int y, unsigned state) {
+    auto* d = static_cast<Display*>(display_);
+    if (!d) return;
+    XEvent e{};
+    e.xmotion.type = MotionNotify;
+    e.xmotion.display = d;
+    e.xmotion.window = child;
+    e.xmotion.root = DefaultRootWindow(d);
+    e.xmotion.x = x;
+    e.xmotion.y = y;
+    e.xmotion.state = state;
+    e.xmotion.same_screen = True;
+    XSendEvent(d, child, False, PointerMotionMask, &e);
+    XFlush(d);
+}
+
 bool X11Window::childSize(unsigned long child, unsigned& width, unsigned& height) const {
     auto* d = static_cast<Display*>(display_);
     if (!d) return false;

@@ -21,6 +21,9 @@ public:
     void pump();
     // The ids of the window's direct children (the embedded editor, once realized).
     std::vector<unsigned long> children() const;
+    // Sends a synthetic button press or release (button 1 left, 3 right) to a child.
+    void sendButton(unsigned long child, bool press, unsigned button, int x, int y, unsigned state = 0);
+    void sendMotion(unsigned long child, int x, int y, unsigned state = 0);
     // Size of a child window as the X server sees it.
     bool childSize(unsigned long child, unsigned& width, unsigned& height) const;
 

@@ -16,6 +16,8 @@
 #include "kit/ui/WidgetRoot.h"
 #include "tests/host/X11Window.h"
 
+#include <X11/Xlib.h>
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -43,6 +45,18 @@ struct DrawLog {
 class SpyWidget final : public ui::Widget {
 public:
     SpyWidget(ui::Rect r, DrawLog& log) : Widget(r), log_(log) {}
+    void press(ui::Point p, bool fine) override {
+        ++presses;
+        lastPress = p;
+        lastFine = fine;
+    }
+    void doubleClick() override { ++doubleClicks; }
+    void release() override { ++releases; }
+    int presses = 0;
+    int doubleClicks = 0;
+    int releases = 0;
+    ui::Point lastPress;
+    bool lastFine = false;
     void draw(NVGcontext*) override {
         ++log_.draws;
         if (std::this_thread::get_id() != log_.main) ++log_.elsewhere;
@@ -71,8 +85,10 @@ public:
     std::int32_t editorLayoutKey() const override { return layoutKey; }
     void buildEditor(ui::WidgetRoot& root) override {
         ++builds;
-        root.make<SpyWidget>(ui::Rect{100, 100, 50, 50}, log_);
+        spy = root.make<SpyWidget>(ui::Rect{100, 100, 50, 50}, log_);
     }
+
+    SpyWidget* spy = nullptr;
 
     int layoutKey = 0;
     int builds = 0;
@@ -271,6 +287,57 @@ TEST_F(EditorWindowTest, NewSizeRebuildsTheWidgetsAndIsPhotographedOnce) {
     EXPECT_EQ(img.width, 520);
     EXPECT_EQ(img.height, 360);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(EditorWindowTest, WindowEventsReachTheWidgetsInLogicalUnits) {
+    plugin.editorSettings().zoom = 2.0;
+    EditorWindow& w = open();
+    settle(w);
+    const auto children = parent->children();
+    ASSERT_EQ(children.size(), 1u);
+    const unsigned long child = children[0];
+    // (250, 260) pixels at zoom 2 is (125, 130) in the editor, inside the spy.
+    parent->sendButton(child, true, 1, 250, 260, ShiftMask);
+    ticks(2);
+    ASSERT_EQ(plugin.spy->presses, 1);
+    EXPECT_FLOAT_EQ(plugin.spy->lastPress.x, 125.0f);
+    EXPECT_FLOAT_EQ(plugin.spy->lastPress.y, 130.0f);
+    EXPECT_TRUE(plugin.spy->lastFine);
+    EXPECT_EQ(plugin.changeDepth(), 1u);
+    parent->sendButton(child, false, 1, 250, 260);
+    ticks(2);
+    EXPECT_EQ(plugin.spy->releases, 1);
+    EXPECT_EQ(plugin.changeDepth(), 0u);
+    // A quick second click on the same spot is a double click; a third is a click again.
+    parent->sendButton(child, true, 1, 252, 262);
+    parent->sendButton(child, false, 1, 252, 262);
+    parent->sendButton(child, true, 1, 252, 262);
+    parent->sendButton(child, false, 1, 252, 262);
+    ticks(3);
+    EXPECT_EQ(plugin.spy->doubleClicks, 1);
+    EXPECT_EQ(plugin.spy->presses, 2);
+    // Middle and right presses do not reach the widget.
+    parent->sendButton(child, true, 2, 250, 260);
+    parent->sendButton(child, true, 3, 250, 260);
+    ticks(2);
+    EXPECT_EQ(plugin.spy->presses, 2);
+    EXPECT_EQ(plugin.spy->doubleClicks, 1);
+}
+
+TEST_F(EditorWindowTest, GripDragAsksForASizeAndSendsNothingToWidgets) {
+    EditorWindow& w = open();
+    settle(w);
+    const unsigned long child = parent->children().at(0);
+    parent->sendButton(child, true, 1, 395, 295);
+    parent->sendMotion(child, 495, 395, Button1Mask);
+    ticks(3);
+    // Without a host that agrees, the size stays; the press opened no change bracket.
+    EXPECT_EQ(w.size().width, 400u);
+    EXPECT_EQ(plugin.changeDepth(), 0u);
+    parent->sendButton(child, false, 1, 495, 395);
+    ticks(2);
+    EXPECT_EQ(plugin.spy->presses, 0);
+    EXPECT_EQ(plugin.spy->releases, 0);
 }
 
 TEST_F(EditorWindowTest, SeventyFifthFrameIsWrittenOnce) {
