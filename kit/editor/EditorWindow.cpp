@@ -96,7 +96,6 @@ EditorWindow::~EditorWindow() {
     // Freeing the view sends the unrealize event while the OpenGL context still exists.
     if (view_) puglFreeView(view_);
     if (world_) puglFreeWorld(world_);
-    root_.reset({0.0f, 0.0f});
 }
 
 void EditorWindow::assemble() {

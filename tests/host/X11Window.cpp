@@ -110,6 +110,15 @@ void X11Window::sendMotion(unsigned long child, int x, int y, unsigned state) {
     XFlush(d);
 }
 
+unsigned long X11Window::focusWindow() const {
+    auto* d = static_cast<Display*>(display_);
+    if (!d) return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    return focus;
+}
+
 bool X11Window::childSize(unsigned long child, unsigned& width, unsigned& height) const {
     auto* d = static_cast<Display*>(display_);
     if (!d) return false;

@@ -24,6 +24,9 @@ public:
     // Sends a synthetic button press or release (button 1 left, 3 right) to a child.
     void sendButton(unsigned long child, bool press, unsigned button, int x, int y, unsigned state = 0);
     void sendMotion(unsigned long child, int x, int y, unsigned state = 0);
+    // The window that holds the keyboard focus, as the X server sees it.
+    unsigned long focusWindow() const;
+    unsigned long window() const { return window_; }
     // Size of a child window as the X server sees it.
     bool childSize(unsigned long child, unsigned& width, unsigned& height) const;
 

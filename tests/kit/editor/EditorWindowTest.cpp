@@ -52,6 +52,8 @@ public:
     }
     void doubleClick() override { ++doubleClicks; }
     void release() override { ++releases; }
+    bool wantsKeys() const override { return keys; }
+    bool keys = false;
     int presses = 0;
     int doubleClicks = 0;
     int releases = 0;
@@ -338,6 +340,28 @@ TEST_F(EditorWindowTest, GripDragAsksForASizeAndSendsNothingToWidgets) {
     ticks(2);
     EXPECT_EQ(plugin.spy->presses, 0);
     EXPECT_EQ(plugin.spy->releases, 0);
+}
+
+TEST_F(EditorWindowTest, KeyboardFocusIsTakenOnlyWhileNeededAndThenGivenBack) {
+    EditorWindow& w = open();
+    settle(w);
+    const unsigned long child = parent->children().at(0);
+    parent->sendButton(child, true, 1, 120, 120);
+    parent->sendButton(child, false, 1, 120, 120);
+    ticks(2);
+    parent->pump();
+    EXPECT_NE(parent->focusWindow(), child);
+    plugin.spy->keys = true;
+    parent->sendButton(child, true, 1, 130, 130);
+    ticks(2);
+    parent->pump();
+    EXPECT_EQ(parent->focusWindow(), child);
+    plugin.spy->keys = false;
+    parent->sendButton(child, false, 1, 130, 130);
+    ticks(2);
+    parent->pump();
+    EXPECT_EQ(parent->focusWindow(), parent->window());
+    (void)w;
 }
 
 TEST_F(EditorWindowTest, SeventyFifthFrameIsWrittenOnce) {
