@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
+passed=0
 for preset in release sanitize; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
@@ -14,7 +15,9 @@ for preset in release sanitize; do
   # The editor tests need an X server: a virtual one, on a display number of its own.
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
-    ctest --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs" | tee "build-$preset-ctest.log"
+  count=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "build-$preset-ctest.log" | tail -1)
+  passed=$((passed + ${count:-0}))
 done
 
 # The state text parser and loader under libFuzzer for a bounded time, starting from the seeds.
@@ -22,6 +25,14 @@ echo "== fuzz"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 mkdir -p build-fuzz/corpus
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build-fuzz/fuzz/kit_state_fuzz -max_total_time=45 -timeout=10 -max_len=8192 -print_final_stats=1 \
-  -dict=tests/fuzz/state.dict build-fuzz/corpus tests/fuzz/seeds
+  -dict=tests/fuzz/state.dict build-fuzz/corpus tests/fuzz/seeds >build-fuzz/fuzz.log 2>&1; then
+  tail -n 60 build-fuzz/fuzz.log
+  echo "the state fuzzer found a failure (build-fuzz/fuzz.log)"
+  exit 1
+fi
+grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' build-fuzz/fuzz.log
+
+# Both test runs and the fuzzer passed.
+echo "$passed passed, 0 failed"
