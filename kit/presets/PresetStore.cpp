@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/presets/NarrowPath.h"
+#include "kit/platform/NarrowPath.h"
 #include "kit/presets/WholeFile.h"
 
 namespace kit {
@@ -30,7 +30,7 @@ PresetStore::PresetStore(std::optional<std::filesystem::path> root) noexcept {
 
 std::optional<std::filesystem::path> PresetStore::userPresetPath(std::string_view name) const {
     if (!root_) return std::nullopt;
-    return *root_ / narrowPath(cleanPresetName(name) + ".txt");
+    return *root_ / platform::narrowPath(cleanPresetName(name) + ".txt");
 }
 
 std::vector<std::string> PresetStore::listUserPresets(std::error_code& error) const noexcept {
@@ -44,7 +44,7 @@ std::vector<std::string> PresetStore::listUserPresets(std::error_code& error) co
         for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
             if (ec) break;
             const std::filesystem::path& p = it->path();
-            if (p.extension() == ".txt") names.push_back(narrowName(p.stem()));
+            if (p.extension() == ".txt") names.push_back(platform::narrowName(p.stem()));
         }
         if (ec) {
             error = ec;

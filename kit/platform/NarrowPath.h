@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace kit {
+namespace kit::platform {
 
 // Environment values and preset names are 8-bit strings. On Windows they become paths through
 // the code page the system uses for file names, and listed names come back through it; elsewhere
@@ -11,4 +11,4 @@ namespace kit {
 std::filesystem::path narrowPath(std::string_view text);
 std::string narrowName(const std::filesystem::path& path);
 
-} // namespace kit
+} // namespace kit::platform

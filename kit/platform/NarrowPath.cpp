@@ -1,11 +1,11 @@
-#include "kit/presets/NarrowPath.h"
+#include "kit/platform/NarrowPath.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #endif
 
-namespace kit {
+namespace kit::platform {
 
 #ifdef _WIN32
 
@@ -41,4 +41,4 @@ std::string narrowName(const std::filesystem::path& path) { return path.native()
 
 #endif
 
-} // namespace kit
+} // namespace kit::platform
