@@ -15,6 +15,9 @@ packages=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 
+# The machines come with Node.js and npm; where they do not, Debian's npm brings both.
+if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
