@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/host/X11Window.h"
 #include "tests/module/Modules.h"
 
@@ -33,22 +34,7 @@ std::pair<uint32_t, uint32_t> sizeOf(const PluginInstance& p) {
     return {w, h};
 }
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
-    ~ScopedEnv() { unsetenv(name_); }
-
-private:
-    const char* name_;
-};
-
-std::filesystem::path freshDirectory(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / ("kit-gui-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path freshDirectory(const char* name) { return kit::test::freshDirectory("kit-gui", name); }
 
 TEST(GuiExtension, OffersOnlyTheEmbeddedPlatformApi) {
     TestHost host;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/ScopedEnv.h"
 #include "kit/editor/EditorWindow.h"
 #include "kit/glyph/Mark.h"
 #include "kit/plugin/Plugin.h"
@@ -99,21 +100,7 @@ private:
     DrawLog& log_;
 };
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
-    ~ScopedEnv() { unsetenv(name_); }
-
-private:
-    const char* name_;
-};
-
-std::filesystem::path freshDirectory(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / ("kit-editor-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path freshDirectory(const char* name) { return kit::test::freshDirectory("kit-editor", name); }
 
 struct Image {
     int width = 0, height = 0;
