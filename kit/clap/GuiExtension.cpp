@@ -24,7 +24,11 @@ bool getPreferredApi(const clap_plugin*, const char** api, bool* floating) {
 
 bool create(const clap_plugin* p, const char*, bool) {
     Plugin* self = Plugin::fromClap(p);
-    return self && self->createEditor();
+    try {
+        return self && self->createEditor();
+    } catch (...) {
+        return false;
+    }
 }
 
 void destroy(const clap_plugin* p) {

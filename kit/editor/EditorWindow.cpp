@@ -173,9 +173,8 @@ void EditorWindow::tick() {
                   (root_.isAnimating() && tickCount_ % static_cast<unsigned>(tickDivider_) == 0);
     const ParamSet& params = plugin_->params();
     for (std::size_t i = 0; !redraw && i < parameterCache_.size(); ++i) {
-        const double v = params.getValue(params.specAt(i).id);
-        const double cached = parameterCache_[i];
-        redraw = std::isnan(v) || std::isnan(cached) || v != cached;
+        // NaN on either side compares unequal, so a fresh cache always redraws.
+        redraw = params.getValue(params.specAt(i).id) != parameterCache_[i];
     }
     // Drawn at the next event pump: the window library's update event asks for it there.
     if (redraw) redrawPending_ = true;

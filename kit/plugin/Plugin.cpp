@@ -6,6 +6,7 @@
 
 #include "kit/clap/HostServices.h"
 #include "kit/clap/ParamKeys.h"
+#include "kit/clap/ParamValueEvent.h"
 #include "kit/clap/PluginExtensions.h"
 #include "kit/plugin/DenormalGuard.h"
 #include "kit/ui/Palette.h"
@@ -488,15 +489,7 @@ void Plugin::drainEdits(const clap_output_events* out) {
     while (popEdit(edits_, e)) {
         if (!out || !out->try_push) continue;
         if (e.kind == EditKind::Value) {
-            clap_event_param_value ev{};
-            ev.header = {sizeof ev, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-            ev.param_id = e.paramId;
-            ev.cookie = nullptr;
-            ev.note_id = -1;
-            ev.port_index = -1;
-            ev.channel = -1;
-            ev.key = -1;
-            ev.value = e.value;
+            const clap_event_param_value ev = clap::paramValueEvent(0, e.paramId, e.value);
             out->try_push(out, &ev.header);
         } else {
             clap_event_param_gesture ev{};

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "kit/clap/ParamValueEvent.h"
+
 namespace kit::test {
 
 // ---- host ----
@@ -77,13 +79,7 @@ static clap_event_header header(uint32_t size, uint32_t time, uint16_t type) {
 
 void InputEvents::paramValue(uint32_t time, clap_id id, double value) {
     Storage s{};
-    s.value.header = header(sizeof(clap_event_param_value), time, CLAP_EVENT_PARAM_VALUE);
-    s.value.param_id = id;
-    s.value.note_id = -1;
-    s.value.port_index = -1;
-    s.value.channel = -1;
-    s.value.key = -1;
-    s.value.value = value;
+    s.value = kit::clap::paramValueEvent(time, id, value);
     events_.push_back(s);
 }
 

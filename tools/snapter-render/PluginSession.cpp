@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "kit/clap/ParamValueEvent.h"
+
 namespace ozr::render {
 namespace {
 
@@ -85,43 +87,37 @@ PluginSession::~PluginSession() {
     plugin_->destroy(plugin_);
 }
 
-std::vector<std::string> PluginSession::keys() const {
-    std::vector<std::string> out;
+std::vector<std::pair<clap_id, std::string>> PluginSession::keyedIds() const {
+    std::vector<std::pair<clap_id, std::string>> out;
     if (!params_ || !paramKeys_) return out;
     const uint32_t count = params_->count(plugin_);
     for (uint32_t i = 0; i < count; ++i) {
         clap_param_info info;
         char key[CLAP_NAME_SIZE];
         if (params_->get_info(plugin_, i, &info) && paramKeys_->get(plugin_, info.id, key, sizeof key))
-            out.emplace_back(key);
+            out.emplace_back(info.id, key);
     }
     return out;
 }
 
+std::vector<std::string> PluginSession::keys() const {
+    std::vector<std::string> out;
+    for (auto& [id, key] : keyedIds()) out.push_back(std::move(key));
+    return out;
+}
+
 bool PluginSession::findId(std::string_view key, clap_id& id) const {
-    if (!params_ || !paramKeys_) return false;
-    const uint32_t count = params_->count(plugin_);
-    for (uint32_t i = 0; i < count; ++i) {
-        clap_param_info info;
-        char name[CLAP_NAME_SIZE];
-        if (params_->get_info(plugin_, i, &info) && paramKeys_->get(plugin_, info.id, name, sizeof name) &&
-            key == name) {
-            id = info.id;
-            return true;
-        }
+    for (const auto& [candidate, name] : keyedIds()) {
+        if (name != key) continue;
+        id = candidate;
+        return true;
     }
     return false;
 }
 
 void PluginSession::flushValue(clap_id id, double value) {
     OneValue ev;
-    ev.event.header = {sizeof ev.event, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-    ev.event.param_id = id;
-    ev.event.note_id = -1;
-    ev.event.port_index = -1;
-    ev.event.channel = -1;
-    ev.event.key = -1;
-    ev.event.value = value;
+    ev.event = kit::clap::paramValueEvent(0, id, value);
     ev.present = true;
     params_->flush(plugin_, &ev.list, &kDiscard);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/clap/ClapApi.h"
@@ -61,6 +62,8 @@ public:
     void process(const float* inL, const float* inR, float* outL, float* outR, std::uint32_t frames);
 
 private:
+    // Every parameter that tells its state key, in the plug-in's order.
+    std::vector<std::pair<clap_id, std::string>> keyedIds() const;
     bool findId(std::string_view key, clap_id& id) const;
     void flushValue(clap_id id, double value);
 

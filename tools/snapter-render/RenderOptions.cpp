@@ -43,12 +43,16 @@ std::optional<RenderOptions> parseOptions(const std::vector<std::string>& args, 
             }
             return &args[++i];
         };
+        // An option whose value is kept as written.
+        const auto text = [&](std::optional<std::string>& field, const char* what) {
+            const std::string* v = value(what);
+            if (v) field = *v;
+            return v != nullptr;
+        };
         if (a == "-h" || a == "--help") {
             o.help = true;
         } else if (a == "-o" || a == "--output") {
-            const std::string* v = value("a file name");
-            if (!v) return std::nullopt;
-            o.output = *v;
+            if (!text(o.output, "a file name")) return std::nullopt;
         } else if (a == "--set") {
             const std::string* v = value("KEY=VALUE");
             if (!v) return std::nullopt;
@@ -61,21 +65,13 @@ std::optional<RenderOptions> parseOptions(const std::vector<std::string>& args, 
         } else if (a == "--list-presets") {
             o.listPresets = true;
         } else if (a == "--preset") {
-            const std::string* v = value("a preset name");
-            if (!v) return std::nullopt;
-            o.preset = *v;
+            if (!text(o.preset, "a preset name")) return std::nullopt;
         } else if (a == "--state") {
-            const std::string* v = value("a file name");
-            if (!v) return std::nullopt;
-            o.stateIn = *v;
+            if (!text(o.stateIn, "a file name")) return std::nullopt;
         } else if (a == "--save-state") {
-            const std::string* v = value("a file name");
-            if (!v) return std::nullopt;
-            o.stateOut = *v;
+            if (!text(o.stateOut, "a file name")) return std::nullopt;
         } else if (a == "--plugin") {
-            const std::string* v = value("a file name");
-            if (!v) return std::nullopt;
-            o.plugin = *v;
+            if (!text(o.plugin, "a file name")) return std::nullopt;
         } else if (a == "--block") {
             const std::string* v = value("a number of frames");
             if (!v) return std::nullopt;
