@@ -11,7 +11,7 @@
 
 #include "kit/plugin/DenormalGuard.h"
 #include "product/snapter/Snapter.h"
-#include "product/snapter/SnapterFactory.h"
+#include "product/snapter/SnapterDescriptor.h"
 #include "product/snapter/SnapterParams.h"
 
 namespace {

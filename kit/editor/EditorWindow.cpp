@@ -16,7 +16,7 @@ extern "C" {
 #include "kit/platform/Focus.h"
 #include "kit/platform/GuiApi.h"
 #include "kit/platform/WindowErrorGuard.h"
-#include "kit/plugin/Plugin.h"
+#include "kit/plugin/EditorContext.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Fonts.h"
 #include "kit/ui/Palette.h"
@@ -52,18 +52,18 @@ struct EditorWindowEvents {
     }
 };
 
-std::unique_ptr<Editor> EditorWindow::create(Plugin& plugin) { return std::make_unique<EditorWindow>(plugin); }
+std::unique_ptr<Editor> EditorWindow::create(EditorContext& context) { return std::make_unique<EditorWindow>(context); }
 
-EditorWindow::EditorWindow(Plugin& plugin) : plugin_(&plugin) {
-    const Size logical = plugin.editorSize();
-    zoom_ = plugin.editorSettings().zoom;
+EditorWindow::EditorWindow(EditorContext& context) : context_(&context) {
+    const Size logical = context.editorSize();
+    zoom_ = context.editorSettings().zoom;
     root_.reset({logical.width, logical.height});
-    parameterCache_.assign(plugin.params().count(), std::numeric_limits<double>::quiet_NaN());
+    parameterCache_.assign(context.params().count(), std::numeric_limits<double>::quiet_NaN());
     if (const char* dir = snapshot::variable("KIT_SHOT_FRAMES")) frameDirectory_ = dir;
 
-    const clap_plugin_descriptor* d = plugin.descriptor();
+    const clap_plugin_descriptor* d = context.descriptor();
     root_.productTitle = d && d->name ? d->name : "";
-    root_.productHelp = std::string(plugin.helpText());
+    root_.productHelp = std::string(context.helpText());
     root_.versionText = d && d->version ? d->version : "";
     const bool ownVendor = d && d->vendor && std::strcmp(d->vendor, "ozr") == 0;
     root_.creditText = ownVendor ? "" : "Quorvik by Mr. ozr";
@@ -99,8 +99,8 @@ EditorWindow::~EditorWindow() {
 }
 
 void EditorWindow::assemble() {
-    layoutKey_ = plugin_->editorLayoutKey();
-    plugin_->buildEditor(root_);
+    layoutKey_ = context_->editorLayoutKey();
+    context_->buildEditor(root_);
 }
 
 std::uint32_t EditorWindow::pixels(float logical) const { return roundPixels(static_cast<double>(logical) * zoom_); }
@@ -112,8 +112,8 @@ ui::Point EditorWindow::logical(double x, double y) const {
 PixelSize EditorWindow::size() const { return {pixels(root_.size().x), pixels(root_.size().y)}; }
 
 PixelSize EditorWindow::adjustSize(PixelSize s) const {
-    if (!plugin_->isResizable()) return size();
-    const Size minimum = plugin_->minimumEditorSize();
+    if (!context_->isResizable()) return size();
+    const Size minimum = context_->minimumEditorSize();
     return {std::max(s.width, pixels(minimum.width)), std::max(s.height, pixels(minimum.height))};
 }
 
@@ -124,7 +124,7 @@ bool EditorWindow::setSize(PixelSize s) {
     if (s.width == current.width && s.height == current.height) return true;
     const float w = static_cast<float>(s.width / zoom_);
     const float h = static_cast<float>(s.height / zoom_);
-    plugin_->setEditorSize(w, h);
+    context_->setEditorSize(w, h);
     root_.reset({w, h});
     assemble();
     dirty_ = true;
@@ -162,7 +162,7 @@ bool EditorWindow::hide() {
 void EditorWindow::tick() {
     if (world_) puglUpdate(world_, 0.0);
     ++tickCount_;
-    if (plugin_->editorLayoutKey() != layoutKey_) {
+    if (context_->editorLayoutKey() != layoutKey_) {
         root_.reset(root_.size());
         assemble();
         dirty_ = true;
@@ -171,7 +171,7 @@ void EditorWindow::tick() {
     if (!realized_ || !puglGetVisible(view_)) return;
     bool redraw = dirty_ || frameDirectory_.has_value() ||
                   (root_.isAnimating() && tickCount_ % static_cast<unsigned>(tickDivider_) == 0);
-    const ParamSet& params = plugin_->params();
+    const ParamSet& params = context_->params();
     for (std::size_t i = 0; !redraw && i < parameterCache_.size(); ++i) {
         // NaN on either side compares unequal, so a fresh cache always redraws.
         redraw = params.getValue(params.specAt(i).id) != parameterCache_[i];
@@ -195,7 +195,7 @@ void EditorWindow::unrealize() {
 
 void EditorWindow::frame() {
     dirty_ = false;
-    const ParamSet& params = plugin_->params();
+    const ParamSet& params = context_->params();
     for (std::size_t i = 0; i < parameterCache_.size(); ++i)
         parameterCache_[i] = params.getValue(params.specAt(i).id);
 
@@ -209,11 +209,11 @@ void EditorWindow::frame() {
     ++framesThisSecond_;
     busiestSecond_ = std::max(busiestSecond_, framesThisSecond_);
 
-    ui::currentPalette = plugin_->palette();
+    ui::currentPalette = context_->palette();
     if (vg_ && !logoWritten_) {
         logoWritten_ = true;
         if (const char* base = snapshot::variable("KIT_SHOT_LOGO"))
-            snapshot::writeLogo(vg_, plugin_->mark(), ui::currentPalette ? ui::currentPalette->accent : 0xFFFFFF, base);
+            snapshot::writeLogo(vg_, context_->mark(), ui::currentPalette ? ui::currentPalette->accent : 0xFFFFFF, base);
     }
     if (vg_) root_.renderOffscreen(vg_, static_cast<float>(zoom_), dt);
 
@@ -226,7 +226,7 @@ void EditorWindow::frame() {
     const ui::Point W = root_.size();
     nvgBeginFrame(vg_, W.x, W.y, static_cast<float>(zoom_));
     root_.draw(vg_, dt);
-    if (plugin_->isResizable()) {
+    if (context_->isResizable()) {
         nvgStrokeColor(vg_, ui::colour(ui::kTextFaint));
         nvgStrokeWidth(vg_, 1.0f);
         for (int i = 1; i <= 3; ++i) {
@@ -317,7 +317,7 @@ void EditorWindow::handleEvent(const void* raw) {
     case PUGL_MOTION: {
         const ui::Point pos = logical(event.motion.x, event.motion.y);
         if (gripDrag_)
-            plugin_->resizeEditor(pixels(pos.x + gripOffsetX_), pixels(pos.y + gripOffsetY_));
+            context_->resizeEditor(pixels(pos.x + gripOffsetX_), pixels(pos.y + gripOffsetY_));
         else
             root_.pointerMove(pos, isFine(event.motion.state));
         break;
@@ -338,7 +338,7 @@ void EditorWindow::pointerPress(double x, double y, unsigned modifiers) {
     const ui::Point pos = logical(x, y);
     double now = puglGetTime(world_);
     const ui::Point W = root_.size();
-    if (plugin_->isResizable() && pos.x >= W.x - kGripSize && pos.x < W.x && pos.y >= W.y - kGripSize && pos.y < W.y) {
+    if (context_->isResizable() && pos.x >= W.x - kGripSize && pos.x < W.x && pos.y >= W.y - kGripSize && pos.y < W.y) {
         gripDrag_ = true;
         gripOffsetX_ = W.x - pos.x;
         gripOffsetY_ = W.y - pos.y;
@@ -350,7 +350,7 @@ void EditorWindow::pointerPress(double x, double y, unsigned modifiers) {
     lastClickTime_ = now;
     lastClickX_ = pos.x;
     lastClickY_ = pos.y;
-    plugin_->beginChange();
+    context_->beginChange();
     root_.pointerPress(pos, isFine(modifiers), isDouble);
     if (!focusTaken_ && (root_.editing() || root_.keyWidget())) {
         puglGrabFocus(view_);
@@ -365,7 +365,7 @@ void EditorWindow::pointerRelease(unsigned button, double x, double y, unsigned 
             return;
         }
         root_.pointerRelease();
-        plugin_->endAllChanges();
+        context_->endAllChanges();
         return;
     }
     if (button == 1) {
@@ -380,8 +380,8 @@ void EditorWindow::keyPress(unsigned key, unsigned modifiers) {
         const unsigned letter = key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key;
         if (!editing) {
             const bool shift = (modifiers & PUGL_MOD_SHIFT) != 0;
-            if (letter == 'z' && !shift) plugin_->undo();
-            if ((letter == 'z' && shift) || letter == 'y') plugin_->redo();
+            if (letter == 'z' && !shift) context_->undo();
+            if ((letter == 'z' && shift) || letter == 'y') context_->redo();
             return;
         }
         if (letter == 'v') {

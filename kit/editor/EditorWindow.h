@@ -12,19 +12,19 @@ struct PuglViewImpl;
 
 namespace kit {
 
-class Plugin;
+class EditorContext;
 
 // The editor's native child window: a Pugl view with an OpenGL 3.3 core context drawn
 // with NanoVG, paced by the host's timer. Sizes the host sees are pixels; everything
 // inside is logical units (pixels = lround(logical x zoom)). Main thread only.
 class EditorWindow final : public Editor {
 public:
-    explicit EditorWindow(Plugin& plugin);
+    explicit EditorWindow(EditorContext& context);
     ~EditorWindow() override;
     EditorWindow(const EditorWindow&) = delete;
     EditorWindow& operator=(const EditorWindow&) = delete;
 
-    static std::unique_ptr<Editor> create(Plugin& plugin);
+    static std::unique_ptr<Editor> create(EditorContext& context);
 
     PixelSize size() const override;
     PixelSize adjustSize(PixelSize size) const override;
@@ -54,7 +54,7 @@ private:
     std::uint32_t pixels(float logical) const;
     ui::Point logical(double x, double y) const;
 
-    Plugin* plugin_;
+    EditorContext* context_;
     ui::WidgetRoot root_;
     double zoom_ = 1.0;
     PuglWorldImpl* world_ = nullptr;

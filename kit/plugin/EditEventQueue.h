@@ -13,19 +13,25 @@ struct EditEvent {
     double value = 0.0;
 };
 
-// Editor edits on their way to the host. Single producer (the main thread), single
-// consumer (whichever thread runs process or the parameters flush). Holds 511 events.
-struct EditEventQueue {
+// Editor edits on their way to the host: a ring of 512 slots that holds at most 511 events
+// (full when the write index is one behind the read index). Single producer, the main thread;
+// single consumer, whichever thread runs process or the parameters flush. The producer writes
+// the slot before publishing the write index, the consumer reads it before publishing the
+// read index.
+class EditEventQueue {
+public:
     static constexpr std::uint64_t kSlots = 512;
+    static constexpr std::uint64_t kCapacity = kSlots - 1;
 
-    std::array<EditEvent, kSlots> slots{};
-    std::atomic<std::uint64_t> write{0};
-    std::atomic<std::uint64_t> read{0};
+    // Producer side. False, dropping the event, when the queue is full.
+    bool push(const EditEvent& e);
+    // Consumer side. False when the queue is empty.
+    bool pop(EditEvent& out);
+
+private:
+    std::array<EditEvent, kSlots> slots_{};
+    std::atomic<std::uint64_t> write_{0};
+    std::atomic<std::uint64_t> read_{0};
 };
-
-// Producer side. False, dropping the event, when the queue is full.
-bool pushEdit(EditEventQueue& q, const EditEvent& e);
-// Consumer side. False when the queue is empty.
-bool popEdit(EditEventQueue& q, EditEvent& out);
 
 } // namespace kit

@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "kit/clap/ClapApi.h"
 
 namespace kit {
+
+class EditorContext;
 
 struct PixelSize {
     std::uint32_t width = 0;
@@ -28,6 +31,14 @@ public:
     virtual void tick() = 0;
     // The plug-in's zoom changed (already limited): rescale, keeping the logical size.
     virtual void setZoom(double zoom) = 0;
+};
+
+// What a product's editor part installs in the plug-in: how to open a window, and the GUI
+// and timer extensions hosts reach it through. Without it the plug-in offers no GUI.
+struct EditorSupport {
+    std::unique_ptr<Editor> (*create)(EditorContext& context);
+    const clap_plugin_gui* gui;
+    const clap_plugin_timer_support* timer;
 };
 
 } // namespace kit

@@ -1,6 +1,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
+
+#include "kit/clap/ClapApi.h"
 
 namespace kit {
 
@@ -13,18 +16,32 @@ struct NoteEvent {
     std::int32_t noteId = -1;
 };
 
-// Note input collected for one process call, in time order. Audio thread only.
-struct NoteQueue {
+// Note input collected for one process call, kept in time order and handed out sub-block by
+// sub-block. Audio thread only.
+class NoteQueue {
+public:
     static constexpr std::uint64_t kCapacity = 1024;
 
-    std::array<NoteEvent, kCapacity> notes{};
-    std::uint64_t count = 0;
-    std::uint64_t readPos = 0;
-    std::uint64_t overflow = 0;
-};
+    // Empties the queue, its read position and its overflow count.
+    void clear();
+    // Inserts after every note of the same or an earlier time; counts the note as lost when full.
+    void insert(const NoteEvent& n);
+    // Collects the note-on, note-off and MIDI note events of port 0 from a whole event list;
+    // times are limited to the call's last frame.
+    void collect(const clap_input_events* in, std::uint32_t frames);
+    // The unread notes before frame end, their times made relative to frame start (a time
+    // before start becomes 0); the read position moves past them.
+    std::span<NoteEvent> takeUntil(std::uint32_t start, std::uint32_t end);
 
-void clearNotes(NoteQueue& q);
-// Inserts after every note of the same or an earlier time; counts the note as lost when full.
-void insertNote(NoteQueue& q, const NoteEvent& n);
+    std::uint64_t count() const { return count_; }
+    std::uint64_t overflow() const { return overflow_; }
+    const NoteEvent& operator[](std::uint64_t i) const { return notes_[i]; }
+
+private:
+    std::array<NoteEvent, kCapacity> notes_{};
+    std::uint64_t count_ = 0;
+    std::uint64_t readPos_ = 0;
+    std::uint64_t overflow_ = 0;
+};
 
 } // namespace kit

@@ -16,8 +16,10 @@
 #include "kit/plugin/Editor.h"
 #include "kit/plugin/NoteQueue.h"
 #include "kit/plugin/ParameterActivity.h"
+#include "kit/plugin/PluginEditorContext.h"
 #include "kit/plugin/PluginMode.h"
 #include "kit/plugin/ProcessBlock.h"
+#include "kit/plugin/Size.h"
 #include "kit/presets/FactoryPreset.h"
 #include "kit/presets/PresetEntry.h"
 #include "kit/presets/PresetStore.h"
@@ -31,13 +33,13 @@ class WidgetRoot;
 struct Palette;
 }
 
-struct Size {
-    float width = 0.0f;
-    float height = 0.0f;
-};
-
 // The framework's plug-in object. A product derives from it, hands it a parameter table
 // and overrides the hooks below; the host only ever sees the embedded clap_plugin record.
+// Its operations live in one file per concern: the record and its extensions
+// (PluginRecord.cpp), the process call (PluginProcess.cpp), the editor's edits
+// (PluginEdits.cpp), the state text (PluginState.cpp), presets with Dice and Mutate
+// (PluginPresets.cpp), undo/redo and A/B (PluginHistory.cpp) and the editor window's
+// lifetime (PluginEditor.cpp).
 //
 // Threads: construction, destruction, activation, the parameter info and text calls and
 // every editor-side operation run on the main thread; process, reset and flush (while
@@ -88,7 +90,7 @@ public:
     const clap_plugin_descriptor* descriptor() const { return clap_.desc; }
     ParamSet& params() { return params_; }
     const ParamSet& params() const { return params_; }
-    EditorSettings& editorSettings() { return editor_; }
+    EditorSettings& editorSettings() { return editorSettings_; }
 
     // Editor-side operations (main thread).
     void beginGesture(std::uint32_t id);
@@ -99,10 +101,11 @@ public:
     // Parses through the display spec; the value is in the parameter's own range.
     std::optional<double> parseParameter(const ParamSpec& spec, std::string_view text) const;
 
-    // The editor window (main thread). Without a factory the plug-in offers no GUI.
-    using EditorFactory = std::unique_ptr<Editor> (*)(Plugin& plugin);
-    void setEditorFactory(EditorFactory factory) { editorFactory_ = factory; }
-    bool hasEditorSupport() const { return editorFactory_ != nullptr; }
+    // The editor window (main thread). The editor part of a product installs its support;
+    // without it the plug-in offers no GUI.
+    EditorContext& editorContext() { return editorContext_; }
+    void setEditorSupport(const EditorSupport* support) { editorSupport_ = support; }
+    bool hasEditorSupport() const { return editorSupport_ != nullptr; }
     Editor* editor() const { return editorWindow_.get(); }
     // Builds a new editor window (replacing an open one) and registers the 16 ms timer.
     bool createEditor();
@@ -122,8 +125,10 @@ public:
     // factory preset wins. Applying is one undo step when it changes the setting.
     bool applyPreset(std::string_view name);
     bool saveUserPreset(std::string_view name);
+    bool hasFactoryPresets() const { return !factoryPresets().empty(); }
     std::vector<std::string> presetNames() const;
     std::vector<PresetEntry> presetEntries() const;
+    void setFavourite(std::string_view name, bool on) { presets_.setFavourite(name, on); }
     // Whether the last listing of the user presets failed; its user part was left empty.
     bool presetListingFailed() const { return listingFailed_; }
     PresetStore& presetStore() { return presets_; }
@@ -148,6 +153,8 @@ public:
     void endAllChanges();
     void undo();
     void redo();
+    bool canUndo() const { return liveHistory_.undoCount() > 0; }
+    bool canRedo() const { return liveHistory_.redoCount() > 0; }
     void switchAB();
     void copyToOther();
     // The current setting; text values are shared with base, or with the newest undo step.
@@ -178,11 +185,10 @@ protected:
     const NoteQueue& notes() const { return notes_; }
 
 private:
+    void fillRecord();
     void queueEdit(EditKind kind, std::uint32_t id, double value);
     void drainEdits(const clap_output_events* out);
-    void applyParamEvent(const clap_event_header* header);
-    void collectNotes(const clap_input_events* in, std::uint32_t frames);
-    const void* editorExtension(std::string_view id) const;
+    void requestRestartOnLatencyChange();
     // An open editor follows a new zoom or a restored size; the host is asked to resize.
     void zoomOpenEditor();
     void resizeOpenEditor(Size logical);
@@ -197,7 +203,8 @@ private:
     const clap_host* host_;
     ParamSet params_;
     EditEventQueue edits_;
-    EditorSettings editor_;
+    std::unique_ptr<Editor> editorWindow_;
+    EditorSettings editorSettings_;
     PresetStore presets_;
     mutable bool listingFailed_ = false;
     std::string presetName_;
@@ -207,11 +214,11 @@ private:
     unsigned changeDepth_ = 0;
     bool bIsLive_ = false;
     std::optional<Snapshot> other_;
-    std::unique_ptr<Editor> editorWindow_;
-    EditorFactory editorFactory_ = nullptr;
-    clap_id editorTimer_ = CLAP_INVALID_ID;
     const ui::Palette* palette_ = nullptr;
     glyph::MarkPath mark_{};
+    clap_id editorTimer_ = CLAP_INVALID_ID;
+    const EditorSupport* editorSupport_ = nullptr;
+    PluginEditorContext editorContext_{*this};
     double sampleRate_ = 48000.0;
     std::uint32_t reportedLatency_ = 0;
     bool restartRequested_ = false;

@@ -1,22 +1,14 @@
 // kit::Plugin's editor side: the window's lifetime, its timer and the host's resize calls.
 #include <cmath>
 
-#include "kit/clap/GuiExtension.h"
 #include "kit/clap/HostServices.h"
 #include "kit/plugin/Plugin.h"
 
 namespace kit {
 
-const void* Plugin::editorExtension(std::string_view id) const {
-    if (!editorFactory_) return nullptr;
-    if (id == CLAP_EXT_GUI) return clap::guiExtension();
-    if (id == CLAP_EXT_TIMER_SUPPORT) return clap::timerSupportExtension();
-    return nullptr;
-}
-
 bool Plugin::createEditor() {
-    if (!editorFactory_) return false;
-    std::unique_ptr<Editor> fresh = editorFactory_(*this);
+    if (!editorSupport_) return false;
+    std::unique_ptr<Editor> fresh = editorSupport_->create(editorContext_);
     if (!fresh) return false;
     // The old window goes only once the new one exists.
     editorWindow_.swap(fresh);
@@ -42,7 +34,7 @@ void Plugin::resizeEditor(std::uint32_t width, std::uint32_t height) {
 
 void Plugin::zoomOpenEditor() {
     if (!editorWindow_) return;
-    editorWindow_->setZoom(editor_.zoom);
+    editorWindow_->setZoom(editorSettings_.zoom);
     const PixelSize s = editorWindow_->size();
     host::requestResize(host_, s.width, s.height);
 }
@@ -50,7 +42,7 @@ void Plugin::zoomOpenEditor() {
 void Plugin::resizeOpenEditor(Size logical) {
     if (!editorWindow_) return;
     auto pixels = [&](float v) {
-        const long p = std::lround(static_cast<double>(v) * editor_.zoom);
+        const long p = std::lround(static_cast<double>(v) * editorSettings_.zoom);
         return p > 0 ? static_cast<std::uint32_t>(p) : 0u;
     };
     resizeEditor(pixels(logical.width), pixels(logical.height));

@@ -1,6 +1,10 @@
 #include "kit/ui/Colours.h"
 
+#include "kit/ui/Palette.h"
+
 namespace kit::ui {
+
+const Palette* currentPalette = nullptr;
 
 NVGcolor colour(Rgb c) { return nvgRGB(c.r, c.g, c.b); }
 

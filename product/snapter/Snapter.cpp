@@ -102,7 +102,9 @@ void Snapter::processBlock(kit::ProcessBlock& block) {
     }
 }
 
-void Snapter::buildEditor(kit::ui::WidgetRoot&) {}
+void Snapter::buildEditor(kit::ui::WidgetRoot& root) {
+    if (layout_) layout_(*this, root);
+}
 
 std::string_view Snapter::helpText() const {
     return "Shapes each hit: Attack makes its start louder or softer, Sustain its tail longer or shorter. "

@@ -21,6 +21,10 @@ public:
     kit::Size defaultEditorSize() const override { return {880.0f, 600.0f}; }
     kit::Size minimumEditorSize() const override { return {880.0f, 520.0f}; }
     bool isResizable() const override { return true; }
+    // The editor part of the product places the widgets; without it (the benchmark, the DSP
+    // tests) the editor stays empty and no drawing code is linked.
+    using Layout = void (*)(Snapter& snapter, kit::ui::WidgetRoot& root);
+    void setLayout(Layout layout) { layout_ = layout; }
     void buildEditor(kit::ui::WidgetRoot& root) override;
     std::string_view helpText() const override;
     std::span<const kit::FactoryPreset> factoryPresets() const override;
@@ -40,6 +44,7 @@ private:
     DelayLine right_;
     std::uint32_t delay_ = 0;
     std::uint64_t position_ = 0;
+    Layout layout_ = nullptr;
 };
 
 } // namespace ozr

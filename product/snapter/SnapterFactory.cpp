@@ -1,19 +1,19 @@
 #include "product/snapter/SnapterFactory.h"
 
 #include "kit/clap/Factory.h"
-#include "kit/editor/EditorWindow.h"
+#include "kit/editor/GuiExtension.h"
 #include "product/snapter/Snapter.h"
+#include "product/snapter/SnapterEditor.h"
 #include "product/snapter/SnapterMark.h"
 
 namespace ozr {
 namespace {
 
-const char* kFeatures[] = {"audio-effect", "transient-shaper", "stereo", nullptr};
-
 kit::Plugin* createSnapter(const clap_host* host) {
     auto* plugin = new Snapter(host, &kSnapterDescriptor);
     plugin->setLook("lavender", snapterMark(), kit::PluginMode::Effect);
-    plugin->setEditorFactory(kit::EditorWindow::create);
+    plugin->setEditorSupport(kit::editorWindowSupport());
+    plugin->setLayout(buildSnapterEditor);
     return plugin;
 }
 
@@ -32,19 +32,6 @@ const clap_plugin* createPlugin(const clap_plugin_factory*, const clap_host* hos
 const clap_plugin_factory kFactory{getPluginCount, getPluginDescriptor, createPlugin};
 
 } // namespace
-
-const clap_plugin_descriptor kSnapterDescriptor{
-    kit::kClapVersion,
-    "com.quorvik.snapter",
-    "Snapter",
-    "Quorvik",
-    "https://quorvik.com/plugins/snapter",
-    "",
-    "",
-    "1.0.0",
-    "Makes attacks and tails louder or softer",
-    kFeatures,
-};
 
 const clap_plugin_factory* snapterFactory() { return &kFactory; }
 

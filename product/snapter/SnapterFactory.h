@@ -1,9 +1,10 @@
 #pragma once
 #include "kit/clap/ClapApi.h"
+#include "product/snapter/SnapterDescriptor.h"
 
 namespace ozr {
 
-extern const clap_plugin_descriptor kSnapterDescriptor;
+// The plug-in factory: one Snapter per create call, with its look and its editor.
 const clap_plugin_factory* snapterFactory();
 
 } // namespace ozr

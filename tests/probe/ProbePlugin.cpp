@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "kit/clap/Factory.h"
-#include "kit/editor/EditorWindow.h"
+#include "kit/editor/GuiExtension.h"
 #include "kit/plugin/Plugin.h"
 #include "tests/probe/ProbeApi.h"
 #include "tests/probe/ProbeEditor.h"
@@ -32,7 +32,7 @@ public:
     Probe(const clap_host* host, const clap_plugin_descriptor* d, kit::PluginMode mode, bool sidechain)
         : kit::Plugin(host, d, kParams.data(), kParams.size()), sidechain_(sidechain) {
         setLook("graphite", {}, mode);
-        setEditorFactory(kit::EditorWindow::create);
+        setEditorSupport(kit::editorWindowSupport());
     }
 
     void prepare(double) override { ++prepares; }

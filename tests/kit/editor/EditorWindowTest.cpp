@@ -12,6 +12,7 @@
 
 #include "tests/support/ScopedEnv.h"
 #include "kit/editor/EditorWindow.h"
+#include "kit/editor/GuiExtension.h"
 #include "kit/glyph/Mark.h"
 #include "kit/plugin/Plugin.h"
 #include "kit/ui/WidgetRoot.h"
@@ -75,7 +76,7 @@ class EditorPlugin final : public Plugin {
 public:
     explicit EditorPlugin(DrawLog& log) : Plugin(nullptr, &kDescriptor, kParams.data(), kParams.size()), log_(log) {
         setLook("lavender", {kMark, 2}, PluginMode::Effect);
-        setEditorFactory(EditorWindow::create);
+        setEditorSupport(editorWindowSupport());
     }
     void prepare(double) override {}
     void processBlock(ProcessBlock& b) override {

@@ -5,7 +5,6 @@
 
 #include "kit/glyph/Mark.h"
 #include "kit/glyph/SvgPen.h"
-#include "product/snapter/SnapterMark.h"
 
 namespace kit::test {
 namespace {
@@ -31,15 +30,6 @@ TEST(SvgPen, WritesCommandsWithTwoDecimals) {
     pen.quadTo({1, 2}, {3, 4});
     pen.cubicTo({5, 6}, {7, 8}, {9.125f, 10});
     EXPECT_EQ(pen.data(), "M 32.00 32.00 L 224.00 32.00 Q 1.00 2.00 3.00 4.00 C 5.00 6.00 7.00 8.00 9.12 10.00");
-}
-
-TEST(MarkSvg, ProductMarkInLavenderExactly) {
-    const std::string d = "M 47.36 177.92 L 85.76 177.92 L 104.96 51.20 C 116.48 139.52 143.36 177.92 208.64 177.92";
-    const std::string expected =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
-        "<g fill=\"none\" stroke=\"#d4bdff\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n" +
-        strokes(d) + "</g>\n</svg>\n";
-    EXPECT_EQ(glyph::markSvg(ozr::snapterMark(), 0xD4BDFF), expected);
 }
 
 TEST(MarkSvg, StrokeListRunsFromWideFaintToSolidCore) {

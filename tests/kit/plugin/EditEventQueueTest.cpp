@@ -9,16 +9,16 @@ namespace {
 TEST(EditEventQueue, HoldsAtMost511Events) {
     auto q = std::make_unique<kit::EditEventQueue>();
     int accepted = 0;
-    for (int i = 0; i < 600; ++i) accepted += kit::pushEdit(*q, {kit::EditKind::Value, 1, double(i)});
+    for (int i = 0; i < 600; ++i) accepted += q->push({kit::EditKind::Value, 1, double(i)});
     EXPECT_EQ(accepted, 511);
     kit::EditEvent e;
     for (int i = 0; i < 511; ++i) {
-        ASSERT_TRUE(kit::popEdit(*q, e));
+        ASSERT_TRUE(q->pop(e));
         EXPECT_EQ(e.value, double(i));
     }
-    EXPECT_FALSE(kit::popEdit(*q, e));
+    EXPECT_FALSE(q->pop(e));
     // Space is free again after draining, across the wrap of the indices.
-    for (int i = 0; i < 300; ++i) EXPECT_TRUE(kit::pushEdit(*q, {kit::EditKind::GestureBegin, 2, 0}));
+    for (int i = 0; i < 300; ++i) EXPECT_TRUE(q->push({kit::EditKind::GestureBegin, 2, 0}));
 }
 
 TEST(EditEventQueue, OneProducerOneConsumerDeliverEverythingInOrder) {
@@ -26,7 +26,7 @@ TEST(EditEventQueue, OneProducerOneConsumerDeliverEverythingInOrder) {
     constexpr int kEvents = 200000;
     std::thread producer([&] {
         for (int i = 0; i < kEvents;) {
-            if (kit::pushEdit(*q, {kit::EditKind::Value, static_cast<uint32_t>(i % 7), double(i)}))
+            if (q->push({kit::EditKind::Value, static_cast<uint32_t>(i % 7), double(i)}))
                 ++i;
             else
                 std::this_thread::yield();
@@ -36,7 +36,7 @@ TEST(EditEventQueue, OneProducerOneConsumerDeliverEverythingInOrder) {
     bool inOrder = true;
     kit::EditEvent e;
     while (expected < kEvents) {
-        if (!kit::popEdit(*q, e)) {
+        if (!q->pop(e)) {
             std::this_thread::yield();
             continue;
         }
@@ -45,7 +45,7 @@ TEST(EditEventQueue, OneProducerOneConsumerDeliverEverythingInOrder) {
     }
     producer.join();
     EXPECT_TRUE(inOrder);
-    EXPECT_FALSE(kit::popEdit(*q, e));
+    EXPECT_FALSE(q->pop(e));
 }
 
 } // namespace

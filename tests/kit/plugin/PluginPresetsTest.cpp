@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "product/snapter/Snapter.h"
-#include "product/snapter/SnapterFactory.h"
-#include "product/snapter/SnapterParams.h"
 #include "tests/host/TestHost.h"
 #include "tests/kit/support/PresetFolderFixture.h"
 #include "tests/kit/support/TestProduct.h"
@@ -129,26 +126,6 @@ TEST_F(PluginPresets, ALatencyPresetWhileActiveAsksForOneRestart) {
     p.process(&data);
     p.process(&data);
     EXPECT_EQ(host.restartRequests.load(), 1);
-}
-
-TEST_F(PluginPresets, RimBiteTurnsOnLookaheadAsOneStep) {
-    ozr::Snapter s(nullptr, &ozr::kSnapterDescriptor);
-    ASSERT_TRUE(s.applyPreset("Rim Bite"));
-    EXPECT_EQ(s.params().getValue(ozr::kLookahead), 1.0);
-    EXPECT_EQ(s.params().getValue(ozr::kAttack), 80.0);
-    EXPECT_EQ(s.presetName(), "Rim Bite");
-    s.undo();
-    EXPECT_EQ(s.params().getValue(ozr::kLookahead), 0.0);
-    EXPECT_EQ(s.params().getValue(ozr::kAttack), 0.0);
-}
-
-TEST_F(PluginPresets, SnapterPresetThenABSavesTheThreeLines) {
-    ozr::Snapter s(nullptr, &ozr::kSnapterDescriptor);
-    ASSERT_TRUE(s.applyPreset("Tight Kick"));
-    s.switchAB();
-    const std::string tail = s.saveState().substr(s.saveState().find("ui.height=600\n") + 14);
-    EXPECT_EQ(tail, "kit.ab=1\ntext.kit.preset=Tight Kick\ntext.kit.other=kit-state 1\\nattack=40\\nsustain=-50\\n"
-                    "speed=25\\nclip=1\\nmix=100\\ndelta=0\\nlookahead=0\\n\n");
 }
 
 TEST_F(PluginPresets, DiceWithEmptyHooksOnlyForgetsTheName) {

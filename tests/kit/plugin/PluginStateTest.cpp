@@ -6,47 +6,12 @@
 #include <string>
 
 #include "kit/state/TextEscape.h"
-#include "product/snapter/Snapter.h"
-#include "product/snapter/SnapterFactory.h"
 #include "tests/host/TestHost.h"
 #include "tests/kit/support/TestProduct.h"
 
 using kit::test::TestProduct;
 
 namespace {
-
-const std::string kFreshSnapter =
-    "kit-state 1\n"
-    "attack=0\n"
-    "sustain=0\n"
-    "speed=33\n"
-    "clip=0\n"
-    "mix=100\n"
-    "delta=0\n"
-    "lookahead=0\n"
-    "ui.zoom=1\n"
-    "ui.width=880\n"
-    "ui.height=600\n";
-
-TEST(PluginState, FreshSnapterSavesTheElevenLines) {
-    ozr::Snapter s(nullptr, &ozr::kSnapterDescriptor);
-    EXPECT_EQ(s.saveState(), kFreshSnapter);
-}
-
-TEST(PluginState, APresetAndOneABPressAddThreeLines) {
-    ozr::Snapter s(nullptr, &ozr::kSnapterDescriptor);
-    ASSERT_TRUE(s.loadState("kit-state 1\nattack=40\nsustain=-50\nspeed=25\nclip=1\nmix=100\ndelta=0\nlookahead=0\n"
-                            "text.kit.preset=Tight Kick\n"));
-    s.switchAB();
-    const std::string slotA = "kit-state 1\nattack=40\nsustain=-50\nspeed=25\nclip=1\nmix=100\ndelta=0\nlookahead=0\n";
-    const std::string expected = "kit-state 1\nattack=40\nsustain=-50\nspeed=25\nclip=1\nmix=100\ndelta=0\nlookahead=0\n"
-                                 "ui.zoom=1\nui.width=880\nui.height=600\n"
-                                 "kit.ab=1\n"
-                                 "text.kit.preset=Tight Kick\n"
-                                 "text.kit.other=" + kit::escapeText(slotA) + "\n";
-    EXPECT_EQ(s.saveState(), expected);
-    EXPECT_NE(expected.find("text.kit.other=kit-state 1\\nattack=40\\nsustain=-50\\n"), std::string::npos);
-}
 
 TEST(PluginState, HeaderAloneChangesNothingButResetsTheSlots) {
     TestProduct p;

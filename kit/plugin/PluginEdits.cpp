@@ -1,0 +1,59 @@
+// kit::Plugin's editor-side edits: gestures and values from the widgets, stored at once and
+// queued for the host, and the parameter texts through the product's display spec.
+#include "kit/clap/HostServices.h"
+#include "kit/plugin/Plugin.h"
+
+namespace kit {
+
+void Plugin::queueEdit(EditKind kind, std::uint32_t id, double value) {
+    edits_.push(EditEvent{kind, id, value});
+    host::requestParamsFlush(host_);
+}
+
+void Plugin::beginGesture(std::uint32_t id) {
+    beginChange();
+    queueEdit(EditKind::GestureBegin, id, 0.0);
+}
+
+void Plugin::endGesture(std::uint32_t id) {
+    queueEdit(EditKind::GestureEnd, id, 0.0);
+    endChange();
+}
+
+void Plugin::setParameter(std::uint32_t id, double value) {
+    if (!params_.setValue(id, value)) return;
+    queueEdit(EditKind::Value, id, params_.getValue(id));
+    if (isStepped(*params_.findSpec(id))) host::rescanParams(host_, CLAP_PARAM_RESCAN_TEXT);
+}
+
+bool Plugin::setParameterFromText(std::uint32_t id, std::string_view text) {
+    const ParamSpec* spec = params_.findSpec(id);
+    if (!spec) return false;
+    const auto value = parseParameter(*spec, text);
+    if (!value) return false;
+    beginChange();
+    queueEdit(EditKind::GestureBegin, id, 0.0);
+    if (params_.setValue(id, *value)) {
+        queueEdit(EditKind::Value, id, params_.getValue(id));
+        if (isStepped(*spec)) host::rescanParams(host_, CLAP_PARAM_RESCAN_TEXT);
+    }
+    queueEdit(EditKind::GestureEnd, id, 0.0);
+    endChange();
+    return true;
+}
+
+std::string Plugin::formatParameter(const ParamSpec& spec, double value) const {
+    const ParamSpec d = displaySpec(spec);
+    if (sameRange(d, spec)) return formatValue(d, value);
+    return formatValue(d, fromNormalised(d, toNormalised(spec, value)));
+}
+
+std::optional<double> Plugin::parseParameter(const ParamSpec& spec, std::string_view text) const {
+    const ParamSpec d = displaySpec(spec);
+    const auto p = parseValue(d, text);
+    if (!p) return std::nullopt;
+    if (sameRange(d, spec)) return clampValue(spec, *p);
+    return fromNormalised(spec, toNormalised(d, *p));
+}
+
+} // namespace kit

@@ -1,0 +1,78 @@
+// kit::Plugin's audio-thread side: the process call and the parameters flush. Neither
+// allocates, locks or calls the system.
+#include "kit/clap/HostServices.h"
+#include "kit/clap/ParamValueEvent.h"
+#include "kit/plugin/DenormalGuard.h"
+#include "kit/plugin/Plugin.h"
+#include "kit/clap/EventKinds.h"
+#include "kit/plugin/ProcessLoop.h"
+
+namespace kit {
+namespace {
+
+// Host parameter values go into the set; sub-blocks go to the product.
+class PluginSink final : public SubBlockSink {
+public:
+    explicit PluginSink(Plugin& plugin) : plugin_(plugin) {}
+    void parameterValue(const clap_event_param_value& ev) override { plugin_.params().setValue(ev.param_id, ev.value); }
+    void subBlock(ProcessBlock& block) override { plugin_.processBlock(block); }
+
+private:
+    Plugin& plugin_;
+};
+
+void pushGesture(const clap_output_events* out, uint16_t type, clap_id id) {
+    clap_event_param_gesture ev{};
+    ev.header = {sizeof ev, 0, CLAP_CORE_EVENT_SPACE_ID, type, 0};
+    ev.param_id = id;
+    out->try_push(out, &ev.header);
+}
+
+} // namespace
+
+clap_process_status Plugin::process(const clap_process* data) {
+    if (!data) return CLAP_PROCESS_CONTINUE;
+    DenormalGuard ftz;
+    drainEdits(data->out_events);
+    PluginSink sink(*this);
+    const bool usable = runSubBlocks(*data, {mode_, hasSidechain(), sampleRate_}, notes_, sink);
+    requestRestartOnLatencyChange();
+    if (!usable) passThrough(*data);
+    return CLAP_PROCESS_CONTINUE;
+}
+
+void Plugin::flushParams(const clap_input_events* in, const clap_output_events* out) {
+    PluginSink sink(*this);
+    const uint32_t n = (in && in->size && in->get) ? in->size(in) : 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const clap_event_header* h = in->get(in, i);
+        if (!h) continue;
+        if (const auto* ev = clap::coreEventAs<clap_event_param_value>(*h, CLAP_EVENT_PARAM_VALUE)) sink.parameterValue(*ev);
+    }
+    drainEdits(out);
+}
+
+// Every queued edit goes to the host in order; what the host does with a push is its own.
+void Plugin::drainEdits(const clap_output_events* out) {
+    EditEvent e;
+    while (edits_.pop(e)) {
+        if (!out || !out->try_push) continue;
+        if (e.kind == EditKind::Value) {
+            const clap_event_param_value ev = clap::paramValueEvent(0, e.paramId, e.value);
+            out->try_push(out, &ev.header);
+        } else {
+            pushGesture(out, e.kind == EditKind::GestureBegin ? CLAP_EVENT_PARAM_GESTURE_BEGIN : CLAP_EVENT_PARAM_GESTURE_END,
+                        e.paramId);
+        }
+    }
+}
+
+// The new latency takes effect at the next activation; the host is asked once to get there.
+void Plugin::requestRestartOnLatencyChange() {
+    if (latencySamples() != reportedLatency_ && !restartRequested_ && host_) {
+        restartRequested_ = true;
+        host::requestRestart(host_);
+    }
+}
+
+} // namespace kit

@@ -1,0 +1,81 @@
+// The clap_plugin record the host talks to, and the extensions kit::Plugin answers. Every
+// callback finds the object through the record's plugin data and forwards to it.
+#include <string_view>
+
+#include "kit/clap/ParamKeys.h"
+#include "kit/clap/PluginExtensions.h"
+#include "kit/plugin/Plugin.h"
+
+namespace kit {
+namespace {
+
+bool cbInit(const clap_plugin*) { return true; }
+
+void cbDestroy(const clap_plugin* p) { delete Plugin::fromClap(p); }
+
+bool cbActivate(const clap_plugin* p, double sampleRate, uint32_t, uint32_t) {
+    auto* self = Plugin::fromClap(p);
+    return self && self->activate(sampleRate);
+}
+
+void cbDeactivate(const clap_plugin* p) {
+    if (auto* self = Plugin::fromClap(p)) self->deactivate();
+}
+
+bool cbStartProcessing(const clap_plugin*) { return true; }
+
+void cbStopProcessing(const clap_plugin*) {}
+
+void cbReset(const clap_plugin* p) {
+    if (auto* self = Plugin::fromClap(p)) self->reset();
+}
+
+clap_process_status cbProcess(const clap_plugin* p, const clap_process* data) {
+    auto* self = Plugin::fromClap(p);
+    return self ? self->process(data) : CLAP_PROCESS_CONTINUE;
+}
+
+const void* cbGetExtension(const clap_plugin* p, const char* id) {
+    auto* self = Plugin::fromClap(p);
+    return (self && id) ? self->extension(id) : nullptr;
+}
+
+void cbOnMainThread(const clap_plugin*) {}
+
+} // namespace
+
+void Plugin::fillRecord() {
+    clap_.plugin_data = this;
+    clap_.init = cbInit;
+    clap_.destroy = cbDestroy;
+    clap_.activate = cbActivate;
+    clap_.deactivate = cbDeactivate;
+    clap_.start_processing = cbStartProcessing;
+    clap_.stop_processing = cbStopProcessing;
+    clap_.reset = cbReset;
+    clap_.process = cbProcess;
+    clap_.get_extension = cbGetExtension;
+    clap_.on_main_thread = cbOnMainThread;
+}
+
+Plugin* Plugin::fromClap(const clap_plugin* plugin) {
+    return plugin ? static_cast<Plugin*>(plugin->plugin_data) : nullptr;
+}
+
+const void* Plugin::extension(const char* id) const {
+    const std::string_view s(id);
+    if (s == CLAP_EXT_NOTE_PORTS) return mode_ == PluginMode::Effect ? nullptr : clap::notePortsExtension();
+    if (s == CLAP_EXT_LATENCY) return clap::latencyExtension();
+    if (s == CLAP_EXT_RENDER) return clap::renderExtension();
+    if (s == CLAP_EXT_PARAMS) return clap::paramsExtension();
+    if (s == CLAP_EXT_STATE) return clap::stateExtension();
+    if (s == CLAP_EXT_AUDIO_PORTS) return clap::audioPortsExtension();
+    if (editorSupport_ && s == CLAP_EXT_GUI) return editorSupport_->gui;
+    if (editorSupport_ && s == CLAP_EXT_TIMER_SUPPORT) return editorSupport_->timer;
+    // Private extensions of ours, for our own tools.
+    if (s == KIT_EXT_PRESETS) return clap::presetsExtension();
+    if (s == KIT_EXT_PARAM_KEYS) return clap::paramKeysExtension();
+    return nullptr;
+}
+
+} // namespace kit

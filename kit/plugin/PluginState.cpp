@@ -1,0 +1,118 @@
+// kit::Plugin's state text and editor settings. Every text value the framework writes into a
+// state text is escaped, so that product texts and preset names holding line feeds can never
+// break a line or be read as other entries; kit.other is escaped as a whole, the snapshot
+// text it carries escapes its own values.
+#include "kit/clap/HostServices.h"
+#include "kit/plugin/Plugin.h"
+#include "kit/state/StateText.h"
+#include "kit/state/TextEscape.h"
+
+namespace kit {
+
+namespace {
+
+constexpr std::string_view kPresetKey = "kit.preset";
+constexpr std::string_view kOtherKey = "kit.other";
+constexpr std::string_view kAbKey = "kit.ab";
+
+TextList escapedTexts(TextList texts) {
+    for (NamedText& t : texts) t.value = escapeText(t.value);
+    return texts;
+}
+
+} // namespace
+
+std::string Plugin::saveState() const {
+    NumberList numbers{{"ui.zoom", editorSettings_.zoom}};
+    if (isResizable()) {
+        const Size size = editorSize();
+        numbers.push_back({"ui.width", size.width});
+        numbers.push_back({"ui.height", size.height});
+    }
+    if (!(editorSettings_.stage.glow == 0.5f) || !(editorSettings_.stage.trails == 0.2f)) {
+        numbers.push_back({"ui.glow", editorSettings_.stage.glow});
+        numbers.push_back({"ui.trails", editorSettings_.stage.trails});
+    }
+    saveExtraNumbers(numbers);
+    TextList texts;
+    saveTexts(texts);
+    texts = escapedTexts(std::move(texts));
+    if (!presetName_.empty()) texts.push_back({std::string(kPresetKey), escapeText(presetName_)});
+    if (other_) {
+        numbers.push_back({std::string(kAbKey), bIsLive_ ? 1.0 : 0.0});
+        texts.push_back({std::string(kOtherKey), escapeText(snapshotToText(*other_))});
+    }
+    return writeStateText(params_, numbers, texts);
+}
+
+bool Plugin::loadState(std::string_view text) {
+    NumberList numbers;
+    TextList texts;
+    if (!readStateText(text, params_, numbers, &texts)) return false;
+    for (NamedText& t : texts)
+        if (t.name != kOtherKey) t.value = unescapeText(t.value);
+    applyEntries(numbers, texts);
+    loadExtraNumbers(numbers);
+    resetHistory();
+    for (const NumberEntry& n : numbers)
+        if (n.key == kAbKey) bIsLive_ = !(n.value == 0.0);
+    for (const NamedText& t : texts) {
+        if (t.name != kOtherKey) continue;
+        const Snapshot base = capture();
+        other_ = snapshotFromText(unescapeText(t.value), &base);
+    }
+    return true;
+}
+
+std::string Plugin::presetText() const {
+    TextList texts;
+    saveTexts(texts);
+    return writeStateText(params_, {}, escapedTexts(std::move(texts)));
+}
+
+void Plugin::applyEntries(const NumberList& numbers, const TextList& texts) {
+    loadTexts(texts);
+    for (const NamedText& t : texts)
+        if (t.name == kPresetKey) presetName_ = t.value;
+    Size size = editorSize();
+    bool sizeSeen = false;
+    for (const NumberEntry& n : numbers) {
+        if (n.key == "ui.zoom") {
+            setZoom(n.value);
+        } else if (n.key == "ui.width") {
+            size.width = static_cast<float>(n.value);
+            sizeSeen = true;
+        } else if (n.key == "ui.height") {
+            size.height = static_cast<float>(n.value);
+            sizeSeen = true;
+        } else if (n.key == "ui.glow") {
+            editorSettings_.stage.glow = nearestLevel(n.value, kGlowLevels);
+        } else if (n.key == "ui.trails") {
+            editorSettings_.stage.trails = nearestLevel(n.value, kTrailsLevels);
+        }
+    }
+    if (isResizable() && sizeSeen) applyLoadedEditorSize(size);
+    host::rescanParams(host_, CLAP_PARAM_RESCAN_VALUES);
+}
+
+void Plugin::setZoom(double zoom) {
+    editorSettings_.zoom = limitZoom(zoom, editorSettings_.zoom);
+    zoomOpenEditor();
+}
+
+void Plugin::setEditorSize(float width, float height) {
+    editorSettings_.width = width;
+    editorSettings_.height = height;
+}
+
+Size Plugin::editorSize() const {
+    if (editorSettings_.width > 0.0f) return {editorSettings_.width, editorSettings_.height};
+    return defaultEditorSize();
+}
+
+void Plugin::applyLoadedEditorSize(Size size) {
+    setEditorSize(size.width, size.height);
+    resizeOpenEditor(size);
+}
+
+} // namespace kit

@@ -1,0 +1,41 @@
+#pragma once
+#include "kit/clap/ClapApi.h"
+#include "kit/plugin/NoteQueue.h"
+#include "kit/plugin/PluginMode.h"
+#include "kit/plugin/ProcessBlock.h"
+
+namespace kit {
+
+// Where the process loop delivers one call's work: the host's parameter values as they come,
+// and the sub-blocks between them.
+class SubBlockSink {
+public:
+    virtual void parameterValue(const clap_event_param_value& event) = 0;
+    virtual void subBlock(ProcessBlock& block) = 0;
+
+protected:
+    ~SubBlockSink() = default;
+};
+
+struct ProcessLoopSetup {
+    PluginMode mode = PluginMode::Effect;
+    bool sidechain = false; // the product takes a second input port as its sidechain
+    double sampleRate = 48000.0;
+};
+
+// Whether the ports carry the stereo audio a product needs: a stereo first output and, unless
+// the product takes notes instead of audio, a stereo first input, every channel pointer set.
+bool isUsableLayout(const clap_process& data, PluginMode mode);
+
+// One process call as sub-blocks: collects the notes (unless the mode takes none), zeroes a
+// note-input product's output, cuts the call at every event that splits a block, keeps the
+// transport, and hands the sink each parameter value event and, for a usable layout, each
+// sub-block. Events after the last frame are applied at the end. Returns whether the layout
+// was usable. Audio thread; allocates nothing.
+bool runSubBlocks(const clap_process& data, const ProcessLoopSetup& setup, NoteQueue& notes, SubBlockSink& sink);
+
+// Copies every input channel to the output channel of the same port and number (zeros where
+// there is no input), for layouts a product never sees.
+void passThrough(const clap_process& data);
+
+} // namespace kit

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "tests/kit/module/ProbeModule.h"
+
+using namespace kit::test;
+
+namespace {
+
+struct EditorRig {
+    EditorRig() : p(probeModule(), host, kProbeEffectId), probe(probeOf(p)) {}
+    TestHost host;
+    PluginInstance p;
+    const ProbeExtension* probe;
+};
+
+TEST(EditQueue, DeliversGestureBracketsInOrderAtTheNextFlush) {
+    EditorRig r;
+    r.probe->gesture(r.p.plugin(), kProbeGain, true);
+    r.probe->setParameter(r.p.plugin(), kProbeGain, 1.5);
+    r.probe->setParameter(r.p.plugin(), kProbeGain, 7.0);
+    r.probe->gesture(r.p.plugin(), kProbeGain, false);
+    EXPECT_EQ(r.p.value(kProbeGain), 2.0); // stored at once, clamped
+    EXPECT_EQ(r.host.flushRequests, 4);
+    EXPECT_TRUE(r.host.rescans.empty());
+
+    OutputEvents out;
+    r.p.params()->flush(r.p.plugin(), nullptr, out.list());
+    ASSERT_EQ(out.events.size(), 4u);
+    EXPECT_EQ(out.events[0].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+    EXPECT_EQ(out.events[0].size, 20u);
+    EXPECT_EQ(out.events[1].type, CLAP_EVENT_PARAM_VALUE);
+    EXPECT_EQ(out.events[1].size, 56u);
+    EXPECT_EQ(out.events[1].value, 1.5);
+    EXPECT_EQ(out.events[2].value, 2.0);
+    EXPECT_EQ(out.events[3].type, CLAP_EVENT_PARAM_GESTURE_END);
+    for (const auto& e : out.events) {
+        EXPECT_EQ(e.paramId, kProbeGain);
+        EXPECT_EQ(e.time, 0u);
+    }
+    OutputEvents again;
+    r.p.params()->flush(r.p.plugin(), nullptr, again.list());
+    EXPECT_TRUE(again.events.empty());
+}
+
+TEST(EditQueue, SixHundredEditsWithoutAFlushKeep511EventsAndTheValues) {
+    EditorRig r;
+    for (int i = 0; i < 600; ++i) r.probe->setParameter(r.p.plugin(), kProbeGain, i / 300.0);
+    EXPECT_EQ(r.p.value(kProbeGain), 599 / 300.0);
+    ASSERT_TRUE(r.p.activate(48000));
+    AudioPorts in, out;
+    in.addPort(2, 32);
+    out.addPort(2, 32);
+    OutputEvents events;
+    r.p.process(in, out, 32, nullptr, &events);
+    ASSERT_EQ(events.events.size(), 511u);
+    EXPECT_EQ(events.events.back().value, 510 / 300.0);
+    EXPECT_EQ(r.p.value(kProbeGain), 599 / 300.0);
+}
+
+TEST(EditQueue, SteppedParametersAskForATextRescan) {
+    EditorRig r;
+    r.probe->setParameter(r.p.plugin(), kProbeSwitch, 0.8);
+    r.probe->setParameter(r.p.plugin(), kProbeChoice, 1);
+    r.probe->setParameter(r.p.plugin(), kProbeGain, 1);
+    r.probe->setParameter(r.p.plugin(), 42, 1); // unknown: nothing queued
+    EXPECT_EQ(r.p.value(kProbeSwitch), 1.0);
+    EXPECT_EQ(r.host.rescans, (std::vector<uint32_t>{CLAP_PARAM_RESCAN_TEXT, CLAP_PARAM_RESCAN_TEXT}));
+    EXPECT_EQ(r.host.flushRequests, 3);
+}
+
+TEST(EditQueue, TypedValuesAreOneGestureOrNothing) {
+    EditorRig r;
+    EXPECT_FALSE(r.probe->setParameterFromText(r.p.plugin(), kProbeSwitch, "maybe"));
+    EXPECT_FALSE(r.probe->setParameterFromText(r.p.plugin(), 42, "1"));
+    EXPECT_EQ(r.host.flushRequests, 0);
+    EXPECT_TRUE(r.probe->setParameterFromText(r.p.plugin(), kProbeSwitch, " On "));
+    EXPECT_EQ(r.p.value(kProbeSwitch), 1.0);
+    OutputEvents out;
+    r.p.params()->flush(r.p.plugin(), nullptr, out.list());
+    ASSERT_EQ(out.events.size(), 3u);
+    EXPECT_EQ(out.events[0].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+    EXPECT_EQ(out.events[1].value, 1.0);
+    EXPECT_EQ(out.events[2].type, CLAP_EVENT_PARAM_GESTURE_END);
+    EXPECT_EQ(r.host.flushRequests, 3);
+    EXPECT_EQ(r.host.rescans.size(), 1u);
+}
+
+TEST(EditQueue, HostWithoutExtensionsIsSkippedSilently) {
+    TestHost host;
+    host.offerParams = false;
+    PluginInstance p(probeModule(), host, kProbeEffectId);
+    probeOf(p)->setParameter(p.plugin(), kProbeSwitch, 1);
+    EXPECT_EQ(p.value(kProbeSwitch), 1.0);
+    EXPECT_EQ(host.flushRequests, 0);
+}
+
+TEST(EditQueue, EditorAndAudioThreadsRunTogether) {
+    EditorRig r;
+    ASSERT_TRUE(r.p.activate(48000));
+    std::atomic<bool> done{false};
+    std::vector<OutputEvents::Event> received;
+    received.reserve(100000);
+    std::thread audio([&] {
+        AudioPorts in, out;
+        in.addPort(2, 64);
+        out.addPort(2, 64);
+        OutputEvents events;
+        while (!done.load()) {
+            events.events.clear();
+            r.p.process(in, out, 64, nullptr, &events);
+            received.insert(received.end(), events.events.begin(), events.events.end());
+        }
+        events.events.clear();
+        r.p.process(in, out, 64, nullptr, &events);
+        received.insert(received.end(), events.events.begin(), events.events.end());
+    });
+    constexpr int kEdits = 20000;
+    for (int i = 1; i <= kEdits; ++i) {
+        r.probe->setParameter(r.p.plugin(), kProbeGain, i / 16384.0);
+        if (i % 256 == 0) std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    done = true;
+    audio.join();
+    // A full queue may drop edits, but what arrives is whole and in the order it was sent.
+    ASSERT_FALSE(received.empty());
+    EXPECT_LE(received.size(), std::size_t(kEdits));
+    double previous = 0.0;
+    for (const auto& e : received) {
+        ASSERT_EQ(e.type, CLAP_EVENT_PARAM_VALUE);
+        const double steps = e.value * 16384.0;
+        ASSERT_EQ(steps, std::round(steps));
+        ASSERT_GT(e.value, previous);
+        previous = e.value;
+    }
+    EXPECT_EQ(r.p.value(kProbeGain), kEdits / 16384.0);
+}
+
+} // namespace

@@ -1,0 +1,285 @@
+// The editor through the CLAP ABI: the "clap.gui" and "clap.timer-support" tables of the
+// real module, sizes and zoom, and under an X server a window embedded in one of the
+// test host's own.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "tests/support/ScopedEnv.h"
+#include "tests/host/GuiHarness.h"
+#include "tests/host/X11Window.h"
+#include "tests/snapter/module/SnapterModule.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace kit::test {
+namespace {
+
+std::filesystem::path freshDirectory(const char* name) { return kit::test::freshDirectory("kit-gui", name); }
+
+TEST(GuiExtension, OffersOnlyTheEmbeddedPlatformApi) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    const clap_plugin_gui* gui = guiOf(p);
+    ASSERT_NE(gui, nullptr);
+    ASSERT_NE(timerOf(p), nullptr);
+    struct Case {
+        const char* api;
+        bool floating;
+        bool supported;
+    };
+    const Case cases[] = {
+        {CLAP_WINDOW_API_X11, false, true}, {CLAP_WINDOW_API_X11, true, false}, {CLAP_WINDOW_API_WIN32, false, false},
+        {CLAP_WINDOW_API_COCOA, false, false}, {"", false, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gui->is_api_supported(p.plugin(), c.api, c.floating), c.supported) << c.api;
+    const char* api = nullptr;
+    bool floating = true;
+    EXPECT_TRUE(gui->get_preferred_api(p.plugin(), &api, &floating));
+    EXPECT_STREQ(api, CLAP_WINDOW_API_X11);
+    EXPECT_FALSE(floating);
+    EXPECT_FALSE(gui->set_scale(p.plugin(), 2.0));
+    EXPECT_FALSE(gui->set_transient(p.plugin(), nullptr));
+}
+
+TEST(GuiExtension, WithoutAnEditorSizesAndParentAreRefused) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    const clap_plugin_gui* gui = guiOf(p);
+    uint32_t w = 1;
+    uint32_t h = 1;
+    EXPECT_FALSE(gui->get_size(p.plugin(), &w, &h));
+    EXPECT_FALSE(gui->adjust_size(p.plugin(), &w, &h));
+    EXPECT_FALSE(gui->set_size(p.plugin(), 1000, 700));
+    clap_window window{CLAP_WINDOW_API_X11, {}};
+    EXPECT_FALSE(gui->set_parent(p.plugin(), &window));
+    timerOf(p)->on_timer(p.plugin(), 1);
+    // Destroy without an editor only clears the (absent) timer.
+    gui->destroy(p.plugin());
+    EXPECT_TRUE(host.unregisteredTimers.empty());
+}
+
+TEST(GuiExtension, CreateRegistersOneTimerAndDestroyUnregistersIt) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    const clap_plugin_gui* gui = guiOf(p);
+    ASSERT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    ASSERT_EQ(host.registeredTimers.size(), 1u);
+    // A second create replaces the window and keeps the timer.
+    ASSERT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_EQ(host.registeredTimers.size(), 1u);
+    gui->destroy(p.plugin());
+    ASSERT_EQ(host.unregisteredTimers.size(), 1u);
+    EXPECT_EQ(host.unregisteredTimers[0], host.registeredTimers[0]);
+    gui->destroy(p.plugin());
+    EXPECT_EQ(host.unregisteredTimers.size(), 1u);
+}
+
+TEST(GuiExtension, WithoutTimerSupportNoTimerIsRegistered) {
+    TestHost host;
+    host.offerTimer = false;
+    PluginInstance p(snapterModule(), host);
+    ASSERT_TRUE(guiOf(p)->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_TRUE(host.registeredTimers.empty());
+    guiOf(p)->destroy(p.plugin());
+}
+
+TEST(GuiSizes, DefaultSizeAndResizeHints) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    const clap_plugin_gui* gui = guiOf(p);
+    ASSERT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_EQ(sizeOf(p), std::make_pair(880u, 600u));
+    EXPECT_TRUE(gui->can_resize(p.plugin()));
+    clap_gui_resize_hints hints{};
+    ASSERT_TRUE(gui->get_resize_hints(p.plugin(), &hints));
+    EXPECT_TRUE(hints.can_resize_horizontally);
+    EXPECT_TRUE(hints.can_resize_vertically);
+    EXPECT_FALSE(hints.preserve_aspect_ratio);
+    gui->destroy(p.plugin());
+}
+
+TEST(GuiSizes, AdjustAndSetSizeAtZoomOne) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    const clap_plugin_gui* gui = guiOf(p);
+    ASSERT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    struct Case {
+        uint32_t w, h, adjustedW, adjustedH;
+    };
+    const Case adjust[] = {{100, 100, 880, 520}, {1000, 500, 1000, 520}, {2000, 1500, 2000, 1500}, {879, 521, 880, 521}};
+    for (const Case& c : adjust) {
+        uint32_t w = c.w;
+        uint32_t h = c.h;
+        ASSERT_TRUE(gui->adjust_size(p.plugin(), &w, &h));
+        EXPECT_EQ(w, c.adjustedW) << c.w << "x" << c.h;
+        EXPECT_EQ(h, c.adjustedH) << c.w << "x" << c.h;
+    }
+    EXPECT_FALSE(gui->set_size(p.plugin(), 1000, 500));
+    EXPECT_EQ(sizeOf(p), std::make_pair(880u, 600u));
+    EXPECT_TRUE(gui->set_size(p.plugin(), 880, 600));
+    EXPECT_TRUE(gui->set_size(p.plugin(), 1000, 700));
+    EXPECT_EQ(sizeOf(p), std::make_pair(1000u, 700u));
+    gui->destroy(p.plugin());
+    // The size is the plug-in's: the next editor opens at it.
+    ASSERT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_EQ(sizeOf(p), std::make_pair(1000u, 700u));
+    gui->destroy(p.plugin());
+}
+
+TEST(GuiZoom, ZoomKeepsTheLogicalSize) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    const clap_plugin_gui* gui = guiOf(p);
+    ASSERT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    ASSERT_TRUE(p.loadState("kit-state 1\nui.zoom=1.5\n"));
+    EXPECT_EQ(sizeOf(p), std::make_pair(1320u, 900u));
+    ASSERT_FALSE(host.resizeRequests.empty());
+    EXPECT_EQ(host.resizeRequests.back(), std::make_pair(1320u, 900u));
+    uint32_t w = 100;
+    uint32_t h = 100;
+    ASSERT_TRUE(gui->adjust_size(p.plugin(), &w, &h));
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(1320u, 780u));
+    ASSERT_TRUE(p.loadState("kit-state 1\nui.zoom=2\n"));
+    EXPECT_TRUE(gui->set_size(p.plugin(), 2000, 1400));
+    EXPECT_EQ(sizeOf(p), std::make_pair(2000u, 1400u));
+    const std::string saved = p.saveState();
+    EXPECT_NE(saved.find("ui.zoom=2\nui.width=1000\nui.height=700\n"), std::string::npos) << saved;
+    // Out of range and unreadable zooms never scale the editor outside 0.5 to 3.
+    ASSERT_TRUE(p.loadState("kit-state 1\nui.zoom=7\n"));
+    EXPECT_EQ(sizeOf(p), std::make_pair(3000u, 2100u));
+    ASSERT_TRUE(p.loadState("kit-state 1\nui.zoom=nan\n"));
+    EXPECT_EQ(sizeOf(p), std::make_pair(3000u, 2100u));
+    gui->destroy(p.plugin());
+}
+
+TEST(GuiZoom, ZoomWithoutAnEditorOnlyStoresIt) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    ASSERT_TRUE(p.loadState("kit-state 1\nui.zoom=1.5\n"));
+    EXPECT_TRUE(host.resizeRequests.empty());
+    ASSERT_TRUE(guiOf(p)->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_EQ(sizeOf(p), std::make_pair(1320u, 900u));
+    guiOf(p)->destroy(p.plugin());
+}
+
+TEST(GuiZoom, RestoredSizeIsOfferedToTheHost) {
+    struct Case {
+        bool accept;
+        std::pair<uint32_t, uint32_t> shown;
+    };
+    for (const Case& c : {Case{true, {1000, 700}}, Case{false, {880, 600}}}) {
+        TestHost host;
+        host.acceptResize = c.accept;
+        PluginInstance p(snapterModule(), host);
+        ASSERT_TRUE(guiOf(p)->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+        ASSERT_TRUE(p.loadState("kit-state 1\nui.width=1000\nui.height=700\n"));
+        ASSERT_FALSE(host.resizeRequests.empty());
+        EXPECT_EQ(host.resizeRequests.back(), std::make_pair(1000u, 700u));
+        EXPECT_EQ(sizeOf(p), c.shown) << c.accept;
+        // The stored size is the restored one either way.
+        EXPECT_NE(p.saveState().find("ui.width=1000\nui.height=700\n"), std::string::npos);
+        // A restored size below the minimum is fitted before it is offered.
+        ASSERT_TRUE(p.loadState("kit-state 1\nui.width=500\nui.height=300\n"));
+        EXPECT_EQ(host.resizeRequests.back(), std::make_pair(880u, 520u));
+        guiOf(p)->destroy(p.plugin());
+    }
+}
+
+// ---- under an X server ----
+
+TEST_F(GuiWindow, StatisticsLineIsPrintedOnDestroy) {
+    const auto dir = freshDirectory("stats");
+    ScopedEnv shot("KIT_SHOT", (dir / "shot.png").string());
+    const std::regex line(
+        R"(   frames: [0-9]+ in the busiest second, a frame every [12] tick\(s\), [0-9]+\.[0-9]{2} ms each\n)");
+    {
+        ClapModule* module = &snapterModule();
+        TestHost host;
+        PluginInstance p(*module, host);
+        X11Window parent(900, 700);
+        open(p, parent);
+        ticks(p, host, parent, 40, true);
+        testing::internal::CaptureStdout();
+        guiOf(p)->destroy(p.plugin());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(std::regex_match(out, line)) << out;
+        std::cout << "Snapter editor:" << out;
+    }
+    // Fewer than 75 frames were drawn: no picture yet.
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
+    std::filesystem::remove_all(dir);
+}
+
+
+TEST_F(GuiWindow, EmbedsAChildOfTheLogicalSize) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    X11Window parent(1200, 800);
+    ASSERT_TRUE(parent.valid());
+    open(p, parent);
+    ticks(p, host, parent, 3);
+    const auto children = parent.children();
+    ASSERT_EQ(children.size(), 1u);
+    unsigned w = 0;
+    unsigned h = 0;
+    ASSERT_TRUE(parent.childSize(children[0], w, h));
+    EXPECT_EQ(w, 880u);
+    EXPECT_EQ(h, 600u);
+    ASSERT_TRUE(guiOf(p)->set_size(p.plugin(), 1000, 700));
+    ticks(p, host, parent, 2);
+    ASSERT_TRUE(parent.childSize(children[0], w, h));
+    EXPECT_EQ(w, 1000u);
+    EXPECT_EQ(h, 700u);
+    EXPECT_TRUE(guiOf(p)->hide(p.plugin()));
+    guiOf(p)->destroy(p.plugin());
+    EXPECT_TRUE(parent.children().empty());
+}
+
+TEST_F(GuiWindow, FrameCaptureWritesTheBackgroundAtFullSize) {
+    const auto dir = freshDirectory("frames");
+    ScopedEnv frames("KIT_SHOT_FRAMES", dir.string());
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    X11Window parent(900, 700);
+    open(p, parent);
+    ticks(p, host, parent, 4);
+    guiOf(p)->destroy(p.plugin());
+
+    const auto first = dir / "frame-00001.png";
+    ASSERT_TRUE(std::filesystem::exists(first));
+    EXPECT_TRUE(std::filesystem::exists(dir / "frame-00003.png"));
+    int w = 0;
+    int h = 0;
+    int n = 0;
+    unsigned char* px = stbi_load(first.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 880);
+    EXPECT_EQ(h, 600);
+    // Inside the editor, away from the resize grip: the background, opaque.
+    for (const auto& [x, y] : {std::pair{440, 300}, std::pair{5, 5}, std::pair{870, 10}, std::pair{10, 590}}) {
+        const unsigned char* q = px + (static_cast<std::size_t>(y) * w + x) * 4;
+        EXPECT_EQ(q[0], 18) << x << "," << y;
+        EXPECT_EQ(q[1], 17) << x << "," << y;
+        EXPECT_EQ(q[2], 16) << x << "," << y;
+        EXPECT_EQ(q[3], 255) << x << "," << y;
+    }
+    // The grip's strokes are lighter than the background.
+    int lighter = 0;
+    for (int y = h - 14; y < h; ++y)
+        for (int x = w - 14; x < w; ++x) lighter += px[(static_cast<std::size_t>(y) * w + x) * 4] > 40;
+    EXPECT_GT(lighter, 5);
+    stbi_image_free(px);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace kit::test
