@@ -2,6 +2,10 @@
 
 namespace kit::host {
 
+void requestCallback(const clap_host* host) {
+    if (host && host->request_callback) host->request_callback(host);
+}
+
 void requestRestart(const clap_host* host) {
     if (host && host->request_restart) host->request_restart(host);
 }

@@ -13,10 +13,11 @@ const T* extension(const clap_host* host, const char* id) {
     return static_cast<const T*>(host->get_extension(host, id));
 }
 
-// Audio thread allowed.
-void requestRestart(const clap_host* host);
+// Any thread.
+void requestCallback(const clap_host* host);
 
 // Main thread.
+void requestRestart(const clap_host* host);
 void latencyChanged(const clap_host* host);
 void requestParamsFlush(const clap_host* host);
 void rescanParams(const clap_host* host, clap_param_rescan_flags flags);

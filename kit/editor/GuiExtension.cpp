@@ -98,7 +98,7 @@ bool hide(const clap_plugin* p) {
 }
 
 void onTimer(const clap_plugin* p, clap_id) {
-    if (Editor* e = editorOf(p)) e->tick();
+    if (Plugin* self = Plugin::fromClap(p)) self->onEditorTimer();
 }
 
 const clap_plugin_gui kGui{isApiSupported, getPreferredApi, create,    destroy,   setScale,   getSize,

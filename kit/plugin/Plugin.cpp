@@ -54,7 +54,13 @@ bool Plugin::activate(double sampleRate) {
     sampleRate_ = sampleRate;
     reportedLatency_ = latencySamples();
     restartRequested_ = false;
-    host::latencyChanged(host_);
+    restartWanted_.store(false, std::memory_order_release);
+    // Only news is reported: some hosts answer changed() by activating again at once, which
+    // must not loop.
+    if (reportedLatency_ != latencyHeard_) {
+        latencyHeard_ = reportedLatency_;
+        host::latencyChanged(host_);
+    }
     prepare(sampleRate);
     active_ = true;
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "kit/history/History.h"
 #include "kit/history/Snapshot.h"
 #include "kit/params/ParamSet.h"
+#include "kit/plugin/EditBacklog.h"
 #include "kit/plugin/EditEventQueue.h"
 #include "kit/plugin/Editor.h"
 #include "kit/plugin/NoteQueue.h"
@@ -105,7 +107,6 @@ public:
     // without it the plug-in offers no GUI.
     EditorContext& editorContext() { return editorContext_; }
     void setEditorSupport(const EditorSupport* support) { editorSupport_ = support; }
-    bool hasEditorSupport() const { return editorSupport_ != nullptr; }
     Editor* editor() const { return editorWindow_.get(); }
     // Builds a new editor window (replacing an open one) and registers the 16 ms timer.
     bool createEditor();
@@ -174,20 +175,22 @@ public:
     const void* extension(const char* id) const;
     // The parameters flush: stores the host's value events, then drains the editor's edits.
     void flushParams(const clap_input_events* in, const clap_output_events* out);
+    // The host's call on the main thread after the audio thread asked for one: a latency
+    // restart is requested from here, and edits that waited for room go on to the host.
+    void onMainThread();
+    // The editor's 16 ms timer: waiting edits move on, then the editor ticks.
+    void onEditorTimer();
     void setOfflineRender(bool offline) { offline_ = offline; }
-    bool offlineRender() const { return offline_; }
 
     double sampleRate() const { return sampleRate_; }
     std::uint32_t reportedLatency() const { return reportedLatency_; }
-    bool processingActive() const { return active_; }
-
-protected:
-    const NoteQueue& notes() const { return notes_; }
 
 private:
     void fillRecord();
     void queueEdit(EditKind kind, std::uint32_t id, double value);
     void drainEdits(const clap_output_events* out);
+    void moveEditBacklog();
+    void askForMainThread();
     void requestRestartOnLatencyChange();
     // An open editor follows a new zoom or a restored size; the host is asked to resize.
     void zoomOpenEditor();
@@ -203,6 +206,8 @@ private:
     const clap_host* host_;
     ParamSet params_;
     EditEventQueue edits_;
+    EditBacklog editBacklog_;                 // main thread
+    std::atomic<bool> backlogWaiting_{false}; // the backlog holds edits
     std::unique_ptr<Editor> editorWindow_;
     EditorSettings editorSettings_;
     PresetStore presets_;
@@ -221,7 +226,10 @@ private:
     PluginEditorContext editorContext_{*this};
     double sampleRate_ = 48000.0;
     std::uint32_t reportedLatency_ = 0;
+    std::optional<std::uint32_t> latencyHeard_; // what the host was last told, through changed()
     bool restartRequested_ = false;
+    std::atomic<bool> restartWanted_{false};     // set by the audio thread, taken on the main thread
+    std::atomic<bool> callbackRequested_{false}; // one main-thread callback asked for at a time
     bool active_ = false;
     bool offline_ = false;
     PluginMode mode_ = PluginMode::Effect;

@@ -20,6 +20,11 @@ bool Plugin::createEditor() {
     return true;
 }
 
+void Plugin::onEditorTimer() {
+    moveEditBacklog();
+    if (editorWindow_) editorWindow_->tick();
+}
+
 void Plugin::closeEditor() {
     if (editorTimer_ != CLAP_INVALID_ID) host::unregisterTimer(host_, editorTimer_);
     editorTimer_ = CLAP_INVALID_ID;

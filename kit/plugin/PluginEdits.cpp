@@ -5,9 +5,20 @@
 
 namespace kit {
 
+// While edits wait in the backlog, new ones queue up behind them, so the host hears every
+// edit in its order however long it takes to flush.
 void Plugin::queueEdit(EditKind kind, std::uint32_t id, double value) {
-    edits_.push(EditEvent{kind, id, value});
+    const EditEvent e{kind, id, value};
+    if (!editBacklog_.empty()) editBacklog_.moveInto(edits_);
+    if (!editBacklog_.empty() || !edits_.push(e)) editBacklog_.add(e);
+    backlogWaiting_.store(!editBacklog_.empty(), std::memory_order_release);
     host::requestParamsFlush(host_);
+}
+
+void Plugin::moveEditBacklog() {
+    if (editBacklog_.empty()) return;
+    if (editBacklog_.moveInto(edits_)) host::requestParamsFlush(host_);
+    backlogWaiting_.store(!editBacklog_.empty(), std::memory_order_release);
 }
 
 void Plugin::beginGesture(std::uint32_t id) {

@@ -41,6 +41,8 @@ clap_process_status Plugin::process(const clap_process* data) {
     return CLAP_PROCESS_CONTINUE;
 }
 
+// Called on the audio thread while active, else on the main thread, which may then move the
+// edits that waited for room and drain those too.
 void Plugin::flushParams(const clap_input_events* in, const clap_output_events* out) {
     PluginSink sink(*this);
     const uint32_t n = (in && in->size && in->get) ? in->size(in) : 0;
@@ -50,6 +52,10 @@ void Plugin::flushParams(const clap_input_events* in, const clap_output_events* 
         if (const auto* ev = clap::coreEventAs<clap_event_param_value>(*h, CLAP_EVENT_PARAM_VALUE)) sink.parameterValue(*ev);
     }
     drainEdits(out);
+    if (!active_ && !editBacklog_.empty()) {
+        moveEditBacklog();
+        drainEdits(out);
+    }
 }
 
 // Every queued edit goes to the host in order; what the host does with a push is its own.
@@ -65,14 +71,29 @@ void Plugin::drainEdits(const clap_output_events* out) {
                         e.paramId);
         }
     }
+    // Edits waiting on the main thread for room: the main thread is asked to move them on.
+    if (backlogWaiting_.load(std::memory_order_acquire)) askForMainThread();
 }
 
-// The new latency takes effect at the next activation; the host is asked once to get there.
+void Plugin::askForMainThread() {
+    if (!callbackRequested_.exchange(true, std::memory_order_acq_rel)) host::requestCallback(host_);
+}
+
+// The new latency takes effect at the next activation; the host is asked once to get there,
+// from the main thread: some hosts ignore a restart asked for on the audio thread, or hang
+// in it while rendering offline.
 void Plugin::requestRestartOnLatencyChange() {
     if (latencySamples() != reportedLatency_ && !restartRequested_ && host_) {
         restartRequested_ = true;
-        host::requestRestart(host_);
+        restartWanted_.store(true, std::memory_order_release);
+        askForMainThread();
     }
+}
+
+void Plugin::onMainThread() {
+    callbackRequested_.store(false, std::memory_order_release);
+    if (restartWanted_.exchange(false, std::memory_order_acq_rel)) host::requestRestart(host_);
+    moveEditBacklog();
 }
 
 } // namespace kit

@@ -40,7 +40,9 @@ const void* cbGetExtension(const clap_plugin* p, const char* id) {
     return (self && id) ? self->extension(id) : nullptr;
 }
 
-void cbOnMainThread(const clap_plugin*) {}
+void cbOnMainThread(const clap_plugin* p) {
+    if (auto* self = Plugin::fromClap(p)) self->onMainThread();
+}
 
 } // namespace
 

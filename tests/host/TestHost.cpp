@@ -46,6 +46,14 @@ TestHost::TestHost() {
     };
 }
 
+bool TestHost::serveCallbacks(const clap_plugin* plugin) {
+    const int requests = callbackRequests.load();
+    if (requests == callbacksServed || !plugin || !plugin->on_main_thread) return false;
+    callbacksServed = requests;
+    plugin->on_main_thread(plugin);
+    return true;
+}
+
 const void* TestHost::getExtension(const clap_host* h, const char* id) {
     TestHost* t = self(h);
     if (!std::strcmp(id, CLAP_EXT_PARAMS)) return t->offerParams ? &t->params_ : nullptr;

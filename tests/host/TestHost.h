@@ -24,6 +24,11 @@ public:
 
     const clap_host* clapHost() const { return &host_; }
 
+    // What a host's main loop does after the plug-in asked for a callback: calls the
+    // plug-in's on_main_thread once for all requests since the last time. Returns whether
+    // it called.
+    bool serveCallbacks(const clap_plugin* plugin);
+
     // Which host extensions are offered.
     bool offerParams = true;
     bool offerLatency = true;
@@ -35,6 +40,7 @@ public:
     std::atomic<int> restartRequests{0};
     std::atomic<int> processRequests{0};
     std::atomic<int> callbackRequests{0};
+    int callbacksServed = 0;
     int latencyChanged = 0;
     int flushRequests = 0;
     std::vector<uint32_t> rescans;

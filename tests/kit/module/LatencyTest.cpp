@@ -25,13 +25,19 @@ TEST(Latency, OneRestartRequestPerChangeUntilTheNextActivate) {
     ev.paramValue(5, kProbeLatency, 240);
     p.process(in, out, 128, &ev);
     for (int i = 0; i < 20; ++i) p.process(in, out, 128);
+    // The audio thread only asks for the main thread, once; the restart is asked from there.
+    EXPECT_EQ(host.restartRequests, 0);
+    EXPECT_EQ(host.callbackRequests, 1);
+    EXPECT_TRUE(host.serveCallbacks(p.plugin()));
     EXPECT_EQ(host.restartRequests, 1);
+    EXPECT_FALSE(host.serveCallbacks(p.plugin()));
     EXPECT_EQ(latency->get(p.plugin()), 0u); // the new value waits for the restart
 
     ASSERT_TRUE(p.activate(48000));
     EXPECT_EQ(latency->get(p.plugin()), 240u);
     EXPECT_EQ(host.latencyChanged, 2);
     for (int i = 0; i < 5; ++i) p.process(in, out, 128);
+    host.serveCallbacks(p.plugin());
     EXPECT_EQ(host.restartRequests, 1);
 
     // A second change asks again, once.
@@ -39,6 +45,7 @@ TEST(Latency, OneRestartRequestPerChangeUntilTheNextActivate) {
     back.paramValue(0, kProbeLatency, 0);
     p.process(in, out, 128, &back);
     p.process(in, out, 128);
+    host.serveCallbacks(p.plugin());
     EXPECT_EQ(host.restartRequests, 2);
 }
 
@@ -53,6 +60,7 @@ TEST(Latency, ChangeAndChangeBackBeforeAnyProcessAsksNothing) {
     in.addPort(2, 64);
     out.addPort(2, 64);
     p.process(in, out, 64, &ev);
+    host.serveCallbacks(p.plugin());
     EXPECT_EQ(host.restartRequests, 0);
 }
 

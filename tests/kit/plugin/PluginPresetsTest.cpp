@@ -125,6 +125,7 @@ TEST_F(PluginPresets, ALatencyPresetWhileActiveAsksForOneRestart) {
     ASSERT_TRUE(p.applyPreset("Latent"));
     p.process(&data);
     p.process(&data);
+    host.serveCallbacks(p.clapPlugin());
     EXPECT_EQ(host.restartRequests.load(), 1);
 }
 

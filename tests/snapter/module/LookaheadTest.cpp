@@ -50,6 +50,7 @@ TEST(SnapterLookahead, AToggleWhileActiveWaitsForTheRestart) {
     on.paramValue(3, kLookahead, 1.0);
     p.process(in, out, 64, &on);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(impulseArrival(p), 10) << "block " << i;
+    host.serveCallbacks(p.plugin());
     EXPECT_EQ(host.restartRequests, 1);
     EXPECT_EQ(latency->get(p.plugin()), 0u);
 
@@ -59,6 +60,7 @@ TEST(SnapterLookahead, AToggleWhileActiveWaitsForTheRestart) {
     EXPECT_EQ(host.latencyChanged, changed + 1);
     EXPECT_EQ(latency->get(p.plugin()), 240u);
     EXPECT_EQ(impulseArrival(p), 250);
+    host.serveCallbacks(p.plugin());
     EXPECT_EQ(host.restartRequests, 1);
 }
 

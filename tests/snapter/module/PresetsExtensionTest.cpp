@@ -67,6 +67,7 @@ TEST_F(PresetsExtension, RimBiteWhileActiveAsksForOneRestart) {
     p.process(in, out, 256);
     ASSERT_TRUE(presets(p)->apply(p.plugin(), "Rim Bite"));
     for (int i = 0; i < 8; ++i) p.process(in, out, 256);
+    host.serveCallbacks(p.plugin());
     EXPECT_EQ(host.restartRequests, 1);
     EXPECT_EQ(p.extension<clap_plugin_latency>(CLAP_EXT_LATENCY)->get(p.plugin()), 0u);
     ASSERT_TRUE(p.activate(48000));
