@@ -47,7 +47,7 @@ TEST(EditQueue, DeliversGestureBracketsInOrderAtTheNextFlush) {
     EXPECT_TRUE(again.events.empty());
 }
 
-TEST(EditQueue, SixHundredEditsWithoutAFlushKeep511EventsAndTheValues) {
+TEST(EditQueue, SixHundredEditsWithoutAFlushArriveAsTheFirst511AndTheFinalValue) {
     EditorRig r;
     for (int i = 0; i < 600; ++i) r.probe->setParameter(r.p.plugin(), kProbeGain, i / 300.0);
     EXPECT_EQ(r.p.value(kProbeGain), 599 / 300.0);
@@ -59,6 +59,12 @@ TEST(EditQueue, SixHundredEditsWithoutAFlushKeep511EventsAndTheValues) {
     r.p.process(in, out, 32, nullptr, &events);
     ASSERT_EQ(events.events.size(), 511u);
     EXPECT_EQ(events.events.back().value, 510 / 300.0);
+    // The rest waited on the main thread; the host's callback moves it on, collapsed to the
+    // latest value, and the next call delivers it.
+    EXPECT_TRUE(r.host.serveCallbacks(r.p.plugin()));
+    r.p.process(in, out, 32, nullptr, &events);
+    ASSERT_EQ(events.events.size(), 512u);
+    EXPECT_EQ(events.events.back().value, 599 / 300.0);
     EXPECT_EQ(r.p.value(kProbeGain), 599 / 300.0);
 }
 
@@ -127,7 +133,18 @@ TEST(EditQueue, EditorAndAudioThreadsRunTogether) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     done = true;
     audio.join();
-    // A full queue may drop edits, but what arrives is whole and in the order it was sent.
+    // Whatever waited for room reaches the host with its next calls.
+    for (int i = 0; i < 3; ++i) {
+        r.host.serveCallbacks(r.p.plugin());
+        AudioPorts in, out;
+        in.addPort(2, 64);
+        out.addPort(2, 64);
+        OutputEvents events;
+        r.p.process(in, out, 64, nullptr, &events);
+        received.insert(received.end(), events.events.begin(), events.events.end());
+    }
+    // Values in between may be collapsed, but what arrives is whole, in the order it was sent,
+    // and ends with the final value.
     ASSERT_FALSE(received.empty());
     EXPECT_LE(received.size(), std::size_t(kEdits));
     double previous = 0.0;
@@ -138,6 +155,7 @@ TEST(EditQueue, EditorAndAudioThreadsRunTogether) {
         ASSERT_GT(e.value, previous);
         previous = e.value;
     }
+    EXPECT_EQ(previous, kEdits / 16384.0);
     EXPECT_EQ(r.p.value(kProbeGain), kEdits / 16384.0);
 }
 
