@@ -17,6 +17,7 @@ extern "C" {
 #include "kit/platform/GuiApi.h"
 #include "kit/platform/WindowErrorGuard.h"
 #include "kit/plugin/Plugin.h"
+#include "kit/state/EditorSize.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Fonts.h"
 #include "kit/ui/Palette.h"
@@ -28,8 +29,6 @@ namespace {
 constexpr double kDoubleClickSeconds = 0.35;
 constexpr float kDoubleClickDistance = 4.0f;
 constexpr float kGripSize = 16.0f;
-
-std::uint32_t roundPixels(double v) { return v <= 0.0 ? 0u : static_cast<std::uint32_t>(std::lround(v)); }
 
 // The context's OpenGL version is checked: the procedure lookup answers even unknown names.
 bool hasOpenGl3() {
@@ -103,7 +102,7 @@ void EditorWindow::assemble() {
     plugin_->buildEditor(root_);
 }
 
-std::uint32_t EditorWindow::pixels(float logical) const { return roundPixels(static_cast<double>(logical) * zoom_); }
+std::uint32_t EditorWindow::pixels(float logical) const { return pixelLength(logical, zoom_); }
 
 ui::Point EditorWindow::logical(double x, double y) const {
     return {static_cast<float>(x / zoom_), static_cast<float>(y / zoom_)};

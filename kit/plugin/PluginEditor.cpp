@@ -1,9 +1,8 @@
 // kit::Plugin's editor side: the window's lifetime, its timer and the host's resize calls.
-#include <cmath>
-
 #include "kit/clap/GuiExtension.h"
 #include "kit/clap/HostServices.h"
 #include "kit/plugin/Plugin.h"
+#include "kit/state/EditorSize.h"
 
 namespace kit {
 
@@ -49,11 +48,7 @@ void Plugin::zoomOpenEditor() {
 
 void Plugin::resizeOpenEditor(Size logical) {
     if (!editorWindow_) return;
-    auto pixels = [&](float v) {
-        const long p = std::lround(static_cast<double>(v) * editor_.zoom);
-        return p > 0 ? static_cast<std::uint32_t>(p) : 0u;
-    };
-    resizeEditor(pixels(logical.width), pixels(logical.height));
+    resizeEditor(pixelLength(logical.width, editor_.zoom), pixelLength(logical.height, editor_.zoom));
 }
 
 } // namespace kit
