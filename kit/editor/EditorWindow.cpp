@@ -54,9 +54,10 @@ struct EditorWindowEvents {
 std::unique_ptr<Editor> EditorWindow::create(Plugin& plugin) { return std::make_unique<EditorWindow>(plugin); }
 
 EditorWindow::EditorWindow(Plugin& plugin) : plugin_(&plugin) {
-    const Size logical = plugin.editorSize();
+    const Size stored = plugin.editorSize();
+    const Size fallback = plugin.defaultEditorSize();
     zoom_ = plugin.editorSettings().zoom;
-    root_.reset({logical.width, logical.height});
+    root_.reset({usableEditorSide(stored.width, fallback.width), usableEditorSide(stored.height, fallback.height)});
     parameterCache_.assign(plugin.params().count(), std::numeric_limits<double>::quiet_NaN());
     if (const char* dir = snapshot::variable("KIT_SHOT_FRAMES")) frameDirectory_ = dir;
 
@@ -113,7 +114,12 @@ PixelSize EditorWindow::size() const { return {pixels(root_.size().x), pixels(ro
 PixelSize EditorWindow::adjustSize(PixelSize s) const {
     if (!plugin_->isResizable()) return size();
     const Size minimum = plugin_->minimumEditorSize();
-    return {std::max(s.width, pixels(minimum.width)), std::max(s.height, pixels(minimum.height))};
+    // Each side between the product's minimum and the size limit; the minimum wins.
+    auto fit = [&](std::uint32_t asked, float least) {
+        const std::uint32_t low = pixels(least);
+        return std::clamp(asked, low, std::max(low, pixels(kMaxEditorSide)));
+    };
+    return {fit(s.width, minimum.width), fit(s.height, minimum.height)};
 }
 
 bool EditorWindow::setSize(PixelSize s) {

@@ -11,6 +11,7 @@
 #include "kit/plugin/DenormalGuard.h"
 #include "kit/ui/Palette.h"
 #include "kit/presets/PresetFolder.h"
+#include "kit/state/EditorSize.h"
 #include "kit/state/StateText.h"
 #include "kit/state/TextEscape.h"
 
@@ -276,10 +277,10 @@ void Plugin::applyEntries(const NumberList& numbers, const TextList& texts) {
         if (n.key == "ui.zoom") {
             setZoom(n.value);
         } else if (n.key == "ui.width") {
-            size.width = static_cast<float>(n.value);
+            size.width = storedEditorSide(n.value);
             sizeSeen = true;
         } else if (n.key == "ui.height") {
-            size.height = static_cast<float>(n.value);
+            size.height = storedEditorSide(n.value);
             sizeSeen = true;
         } else if (n.key == "ui.glow") {
             editor_.stage.glow = nearestLevel(n.value, kGlowLevels);

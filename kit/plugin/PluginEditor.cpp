@@ -48,7 +48,14 @@ void Plugin::zoomOpenEditor() {
 
 void Plugin::resizeOpenEditor(Size logical) {
     if (!editorWindow_) return;
-    resizeEditor(pixelLength(logical.width, editor_.zoom), pixelLength(logical.height, editor_.zoom));
+    const Size fallback = defaultEditorSize();
+    const float width = usableEditorSide(logical.width, fallback.width);
+    const float height = usableEditorSide(logical.height, fallback.height);
+    resizeEditor(pixelLength(width, editor_.zoom), pixelLength(height, editor_.zoom));
+    // The window stores the size it took; a side it could only take limited, or as the
+    // default, stays in the setting as it was read.
+    if (!(width == logical.width)) editor_.width = logical.width;
+    if (!(height == logical.height)) editor_.height = logical.height;
 }
 
 } // namespace kit
