@@ -22,7 +22,13 @@ namespace {
 
 bool cbInit(const clap_plugin*) { return true; }
 
-void cbDestroy(const clap_plugin* p) { delete Plugin::fromClap(p); }
+void cbDestroy(const clap_plugin* p) {
+    Plugin* self = Plugin::fromClap(p);
+    // A host may destroy the plug-in with its editor open. The editor reads the product's
+    // members, which are gone by the time ~Plugin runs, so it closes first.
+    if (self) self->closeEditor();
+    delete self;
+}
 
 bool cbActivate(const clap_plugin* p, double sampleRate, uint32_t, uint32_t) {
     auto* self = Plugin::fromClap(p);
@@ -113,6 +119,8 @@ Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, 
     clap_.on_main_thread = cbOnMainThread;
 }
 
+// A fallback for an object deleted without the destroy callback; the product's members
+// are already gone here.
 Plugin::~Plugin() { closeEditor(); }
 
 Plugin* Plugin::fromClap(const clap_plugin* plugin) {
