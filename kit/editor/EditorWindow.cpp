@@ -17,6 +17,7 @@ extern "C" {
 #include "kit/platform/GuiApi.h"
 #include "kit/platform/WindowErrorGuard.h"
 #include "kit/plugin/EditorContext.h"
+#include "kit/state/EditorSize.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Fonts.h"
 #include "kit/ui/Palette.h"
@@ -28,8 +29,6 @@ namespace {
 constexpr double kDoubleClickSeconds = 0.35;
 constexpr float kDoubleClickDistance = 4.0f;
 constexpr float kGripSize = 16.0f;
-
-std::uint32_t roundPixels(double v) { return v <= 0.0 ? 0u : static_cast<std::uint32_t>(std::lround(v)); }
 
 // The context's OpenGL version is checked: the procedure lookup answers even unknown names.
 bool hasOpenGl3() {
@@ -55,9 +54,10 @@ struct EditorWindowEvents {
 std::unique_ptr<Editor> EditorWindow::create(EditorContext& context) { return std::make_unique<EditorWindow>(context); }
 
 EditorWindow::EditorWindow(EditorContext& context) : context_(&context) {
-    const Size logical = context.editorSize();
+    const Size stored = context.editorSize();
+    const Size fallback = context.defaultEditorSize();
     zoom_ = context.editorSettings().zoom;
-    root_.reset({logical.width, logical.height});
+    root_.reset({usableEditorSide(stored.width, fallback.width), usableEditorSide(stored.height, fallback.height)});
     parameterCache_.assign(context.params().count(), std::numeric_limits<double>::quiet_NaN());
     if (const char* dir = snapshot::variable("KIT_SHOT_FRAMES")) frameDirectory_ = dir;
 
@@ -103,7 +103,7 @@ void EditorWindow::assemble() {
     context_->buildEditor(root_);
 }
 
-std::uint32_t EditorWindow::pixels(float logical) const { return roundPixels(static_cast<double>(logical) * zoom_); }
+std::uint32_t EditorWindow::pixels(float logical) const { return pixelLength(logical, zoom_); }
 
 ui::Point EditorWindow::logical(double x, double y) const {
     return {static_cast<float>(x / zoom_), static_cast<float>(y / zoom_)};
@@ -114,7 +114,12 @@ PixelSize EditorWindow::size() const { return {pixels(root_.size().x), pixels(ro
 PixelSize EditorWindow::adjustSize(PixelSize s) const {
     if (!context_->isResizable()) return size();
     const Size minimum = context_->minimumEditorSize();
-    return {std::max(s.width, pixels(minimum.width)), std::max(s.height, pixels(minimum.height))};
+    // Each side between the product's minimum and the size limit; the minimum wins.
+    auto fit = [&](std::uint32_t asked, float least) {
+        const std::uint32_t low = pixels(least);
+        return std::clamp(asked, low, std::max(low, pixels(kMaxEditorSide)));
+    };
+    return {fit(s.width, minimum.width), fit(s.height, minimum.height)};
 }
 
 bool EditorWindow::setSize(PixelSize s) {

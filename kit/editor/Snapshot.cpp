@@ -8,6 +8,7 @@
 
 #include "kit/glyph/Mark.h"
 #include "kit/ui/Colours.h"
+#include "kit/ui/FixedNumber.h"
 #include "kit_nanovg_gl.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -107,11 +108,8 @@ std::string frameFileName(const std::string& directory, int frame) {
 }
 
 std::string statisticsLine(int busiestSecond, int tickDivider, double drawTimeAverage) {
-    char line[160];
-    const int n = std::snprintf(line, sizeof line,
-                                "   frames: %d in the busiest second, a frame every %d tick(s), %.2f ms each\n",
-                                busiestSecond, tickDivider, drawTimeAverage * 1000.0);
-    return n > 0 ? std::string(line, static_cast<std::size_t>(n)) : std::string();
+    return "   frames: " + std::to_string(busiestSecond) + " in the busiest second, a frame every " +
+           std::to_string(tickDivider) + " tick(s), " + ui::fixedNumber(drawTimeAverage * 1000.0, 2) + " ms each\n";
 }
 
 } // namespace kit::snapshot

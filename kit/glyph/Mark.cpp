@@ -1,21 +1,22 @@
 #include "kit/glyph/Mark.h"
 
-#include <cstdio>
-
 #include "kit/glyph/NanoVgPen.h"
 #include "kit/glyph/SvgPen.h"
 #include "kit/ui/Draw.h"
+#include "kit/ui/FixedNumber.h"
 
 namespace kit::glyph {
 namespace {
 
+constexpr int kImageSize = 256;
 constexpr MarkRect kImageRect{32.0f, 32.0f, 192.0f, 192.0f};
 
-template <class... Args>
-std::string format(const char* fmt, Args... args) {
-    char buffer[256];
-    const int n = std::snprintf(buffer, sizeof buffer, fmt, args...);
-    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+// Six lower-case hexadecimal digits, as "%06x" writes the colour's low 24 bits.
+std::string hexColour(std::uint32_t colour) {
+    std::string digits(6, '0');
+    std::uint32_t v = colour & 0xFFFFFFu;
+    for (int i = 5; i >= 0; --i, v >>= 4) digits[static_cast<std::size_t>(i)] = "0123456789abcdef"[v & 0xFu];
+    return digits;
 }
 
 } // namespace
@@ -23,7 +24,12 @@ std::string format(const char* fmt, Args... args) {
 void SvgPen::command(char letter, std::initializer_list<PenPoint> points) {
     if (!data_.empty()) data_ += ' ';
     data_ += letter;
-    for (const PenPoint& p : points) data_ += format(" %.2f %.2f", static_cast<double>(p.x), static_cast<double>(p.y));
+    for (const PenPoint& p : points) {
+        data_ += ' ';
+        data_ += ui::fixedNumber(p.x, 2);
+        data_ += ' ';
+        data_ += ui::fixedNumber(p.y, 2);
+    }
 }
 
 std::array<MarkStroke, 17> markStrokes() {
@@ -80,13 +86,14 @@ std::string markSvg(const MarkPath& path, std::uint32_t colour) {
     tracePath(path, kImageRect, pen);
     const std::string& d = pen.data();
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"";
-    svg += format(" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n", 256, 256, 256, 256);
-    svg += format("<g fill=\"none\" stroke=\"#%06x\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n",
-                  static_cast<unsigned>(colour & 0xFFFFFFu));
+    const std::string size = std::to_string(kImageSize);
+    svg += " width=\"" + size + "\" height=\"" + size + "\" viewBox=\"0 0 " + size + " " + size + "\">\n";
+    svg += "<g fill=\"none\" stroke=\"#" + hexColour(colour) +
+           "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
     for (const MarkStroke& s : markStrokes()) {
         svg += "<path ";
-        svg += format("stroke-width=\"%.2f\" stroke-opacity=\"%.3f\"", static_cast<double>(s.width),
-                      static_cast<double>(s.alpha));
+        svg += "stroke-width=\"" + ui::fixedNumber(s.width, 2) + "\" stroke-opacity=\"" +
+               ui::fixedNumber(s.alpha, 3) + "\"";
         svg += " d=\"";
         svg += d;
         svg += "\"/>\n";

@@ -71,6 +71,7 @@ public:
     virtual Size editorSize() const = 0;
     virtual void setEditorSize(float width, float height) = 0;
     virtual bool isResizable() const = 0;
+    virtual Size defaultEditorSize() const = 0;
     virtual Size minimumEditorSize() const = 0;
     // The resize grip's request in pixels: fitted, then applied only if the host agrees.
     virtual void resizeEditor(std::uint32_t width, std::uint32_t height) = 0;

@@ -16,6 +16,8 @@ Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, 
     fillRecord();
 }
 
+// A fallback for an object deleted without the destroy callback; the product's members
+// are already gone here.
 Plugin::~Plugin() { closeEditor(); }
 
 // ---- framework defaults of the hooks ----

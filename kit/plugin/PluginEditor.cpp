@@ -1,8 +1,7 @@
 // kit::Plugin's editor side: the window's lifetime, its timer and the host's resize calls.
-#include <cmath>
-
 #include "kit/clap/HostServices.h"
 #include "kit/plugin/Plugin.h"
+#include "kit/state/EditorSize.h"
 
 namespace kit {
 
@@ -46,11 +45,14 @@ void Plugin::zoomOpenEditor() {
 
 void Plugin::resizeOpenEditor(Size logical) {
     if (!editorWindow_) return;
-    auto pixels = [&](float v) {
-        const long p = std::lround(static_cast<double>(v) * editorSettings_.zoom);
-        return p > 0 ? static_cast<std::uint32_t>(p) : 0u;
-    };
-    resizeEditor(pixels(logical.width), pixels(logical.height));
+    const Size fallback = defaultEditorSize();
+    const float width = usableEditorSide(logical.width, fallback.width);
+    const float height = usableEditorSide(logical.height, fallback.height);
+    resizeEditor(pixelLength(width, editorSettings_.zoom), pixelLength(height, editorSettings_.zoom));
+    // The window stores the size it took; a side it could only take limited, or as the
+    // default, stays in the setting as it was read.
+    if (!(width == logical.width)) editorSettings_.width = logical.width;
+    if (!(height == logical.height)) editorSettings_.height = logical.height;
 }
 
 } // namespace kit

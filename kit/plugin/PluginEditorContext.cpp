@@ -38,6 +38,7 @@ void PluginEditorContext::setZoom(double zoom) { plugin_.setZoom(zoom); }
 Size PluginEditorContext::editorSize() const { return plugin_.editorSize(); }
 void PluginEditorContext::setEditorSize(float width, float height) { plugin_.setEditorSize(width, height); }
 bool PluginEditorContext::isResizable() const { return plugin_.isResizable(); }
+Size PluginEditorContext::defaultEditorSize() const { return plugin_.defaultEditorSize(); }
 Size PluginEditorContext::minimumEditorSize() const { return plugin_.minimumEditorSize(); }
 void PluginEditorContext::resizeEditor(std::uint32_t width, std::uint32_t height) { plugin_.resizeEditor(width, height); }
 void PluginEditorContext::buildEditor(ui::WidgetRoot& root) { plugin_.buildEditor(root); }

@@ -48,6 +48,7 @@ public:
     Size editorSize() const override;
     void setEditorSize(float width, float height) override;
     bool isResizable() const override;
+    Size defaultEditorSize() const override;
     Size minimumEditorSize() const override;
     void resizeEditor(std::uint32_t width, std::uint32_t height) override;
     void buildEditor(ui::WidgetRoot& root) override;

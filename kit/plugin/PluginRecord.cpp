@@ -11,7 +11,13 @@ namespace {
 
 bool cbInit(const clap_plugin*) { return true; }
 
-void cbDestroy(const clap_plugin* p) { delete Plugin::fromClap(p); }
+void cbDestroy(const clap_plugin* p) {
+    Plugin* self = Plugin::fromClap(p);
+    // A host may destroy the plug-in with its editor open. The editor reads the product's
+    // members, which are gone by the time ~Plugin runs, so it closes first.
+    if (self) self->closeEditor();
+    delete self;
+}
 
 bool cbActivate(const clap_plugin* p, double sampleRate, uint32_t, uint32_t) {
     auto* self = Plugin::fromClap(p);

@@ -4,6 +4,7 @@
 // text it carries escapes its own values.
 #include "kit/clap/HostServices.h"
 #include "kit/plugin/Plugin.h"
+#include "kit/state/EditorSize.h"
 #include "kit/state/StateText.h"
 #include "kit/state/TextEscape.h"
 
@@ -80,10 +81,10 @@ void Plugin::applyEntries(const NumberList& numbers, const TextList& texts) {
         if (n.key == "ui.zoom") {
             setZoom(n.value);
         } else if (n.key == "ui.width") {
-            size.width = static_cast<float>(n.value);
+            size.width = storedEditorSide(n.value);
             sizeSeen = true;
         } else if (n.key == "ui.height") {
-            size.height = static_cast<float>(n.value);
+            size.height = storedEditorSide(n.value);
             sizeSeen = true;
         } else if (n.key == "ui.glow") {
             editorSettings_.stage.glow = nearestLevel(n.value, kGlowLevels);

@@ -84,9 +84,12 @@ float drawText(NVGcontext* vg, float x, float y, std::string_view text, const ch
     nvgTextLetterSpacing(vg, letterSpacing);
     nvgFillColor(vg, colour);
     nvgTextAlign(vg, align);
-    const float end = nvgText(vg, x, y, text.data(), text.data() + text.size());
+    // nvgText answers where the text ends, which depends on the alignment; the advance
+    // does not, so it is measured.
+    const float advance = nvgTextBounds(vg, 0.0f, 0.0f, text.data(), text.data() + text.size(), nullptr);
+    nvgText(vg, x, y, text.data(), text.data() + text.size());
     nvgTextLetterSpacing(vg, 0.0f);
-    return end - x;
+    return advance;
 }
 
 float captionWidth(NVGcontext* vg, std::string_view text) {

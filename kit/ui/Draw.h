@@ -22,6 +22,7 @@ std::string upperCase(std::string_view text);
 float captionWidth(NVGcontext* vg, std::string_view text);
 void drawCaption(NVGcontext* vg, float x, float y, std::string_view text, NVGcolor colour, int align);
 float textWidth(NVGcontext* vg, std::string_view text, const char* font, float size, float letterSpacing);
+// Draws the text aligned at (x, y) and returns its horizontal advance, whatever the alignment.
 float drawText(NVGcontext* vg, float x, float y, std::string_view text, const char* font, float size, NVGcolor colour,
                int align, float letterSpacing);
 

@@ -18,7 +18,7 @@ Widget* WidgetRoot::add(std::unique_ptr<Widget> widget) {
 
 void WidgetRoot::reset(Point size) {
     closeEdit(true);
-    popup_.reset();
+    dropPopup();
     helpTarget = nullptr;
     captured_ = nullptr;
     hovered_ = nullptr;
@@ -86,6 +86,22 @@ Widget* WidgetRoot::helpWidgetAt(Point pos) const {
     return nullptr;
 }
 
+template <class Call>
+void WidgetRoot::callPopup(Call call) {
+    std::unique_ptr<Popup> running = std::move(popup_);
+    const bool outerDropped = popupDropped_;
+    popupDropped_ = false;
+    const bool finished = call(*running);
+    // Back into the slot only if it goes on and nothing closed it or took its place.
+    if (!finished && !popupDropped_) popup_ = std::move(running);
+    popupDropped_ = outerDropped;
+}
+
+void WidgetRoot::dropPopup() {
+    popup_.reset();
+    popupDropped_ = true;
+}
+
 void WidgetRoot::setHovered(Widget* widget) {
     if (widget == hovered_) return;
     if (hovered_) hovered_->hovered_ = false;
@@ -101,7 +117,7 @@ void WidgetRoot::pointerPress(Point pos, bool fine, bool isDouble) {
         return;
     }
     if (popup_) {
-        if (popup_->press(pos)) popup_.reset();
+        callPopup([&](Popup& p) { return p.press(pos); });
         return;
     }
     if (helpMode) {
@@ -138,7 +154,10 @@ void WidgetRoot::pointerRelease() {
 
 void WidgetRoot::pointerMove(Point pos, bool fine) {
     if (popup_) {
-        popup_->move(pos);
+        callPopup([&](Popup& p) {
+            p.move(pos);
+            return false;
+        });
         return;
     }
     if (captured_) {
@@ -211,10 +230,11 @@ void WidgetRoot::openPopup(std::unique_ptr<Popup> popup) {
         w->release();
     }
     setHovered(nullptr);
+    dropPopup();
     popup_ = std::move(popup);
 }
 
-void WidgetRoot::closePopup() { popup_.reset(); }
+void WidgetRoot::closePopup() { dropPopup(); }
 
 void WidgetRoot::beginEdit(Widget* widget) {
     if (widget) openEdit(widget);

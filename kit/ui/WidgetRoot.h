@@ -80,6 +80,12 @@ private:
     void openEdit(Widget* widget);
     void closeEdit(bool commit);
     void setHovered(Widget* widget);
+    // Calls into the open popup, which may close itself, open another popup or rebuild the
+    // root from there: during the call the root holds it outside the slot, and destroys it
+    // only once the call has returned. The call answers whether the popup is finished.
+    template <class Call>
+    void callPopup(Call call);
+    void dropPopup();
 
     Point size_;
     std::vector<std::unique_ptr<Widget>> widgets_;
@@ -88,6 +94,7 @@ private:
     Widget* captured_ = nullptr;
     Widget* hovered_ = nullptr;
     std::unique_ptr<Popup> popup_;
+    bool popupDropped_ = false; // set whenever the open popup is closed or replaced
     Widget* editing_ = nullptr;
     std::string editBuffer_;
     std::uint64_t editMaximum_ = 16;

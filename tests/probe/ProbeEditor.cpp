@@ -56,6 +56,22 @@ public:
     kit::ui::HelpText help() const override { return {"Panel", "Shows text and a glowing line.", true}; }
 };
 
+class FeedReader final : public kit::ui::Widget {
+public:
+    explicit FeedReader(const std::vector<float>& feed) : Widget(Rect{0, 0, 0, 0}), feed_(feed) {}
+    ~FeedReader() override { read(); }
+    void tick(double) override { read(); }
+    void draw(NVGcontext*) override {}
+    bool acceptsPointer() const override { return false; }
+
+private:
+    void read() {
+        for (const float v : feed_) last_ = v;
+    }
+    const std::vector<float>& feed_;
+    volatile float last_ = 0.0f;
+};
+
 const kit::glyph::MarkCommand kProbeMark[] = {
     {0, 0.1f, 0.9f, 0, 0, 0, 0},
     {1, 0.5f, 0.1f, 0, 0, 0, 0},
@@ -75,8 +91,9 @@ public:
 
 } // namespace
 
-void buildProbeEditor(kit::ui::WidgetRoot& root) {
+void buildProbeEditor(kit::ui::WidgetRoot& root, const std::vector<float>& feed) {
     const Point size = root.size();
+    root.make<FeedReader>(feed);
     root.make<ProbeMark>(Rect{12.0f, 12.0f, 24.0f, 24.0f});
     const int columns = 8;
     const float gap = 8.0f;

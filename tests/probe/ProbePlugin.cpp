@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "kit/clap/Factory.h"
 #include "kit/editor/GuiExtension.h"
@@ -38,7 +39,7 @@ public:
     void prepare(double) override { ++prepares; }
     void reset() override { ++resets; }
     kit::Size defaultEditorSize() const override { return {880.0f, 600.0f}; }
-    void buildEditor(kit::ui::WidgetRoot& root) override { buildProbeEditor(root); }
+    void buildEditor(kit::ui::WidgetRoot& root) override { buildProbeEditor(root, feed); }
     bool hasSidechain() const override { return sidechain_; }
     std::uint32_t latencySamples() const override {
         return static_cast<std::uint32_t>(std::lround(params().getValue(kProbeLatency)));
@@ -80,6 +81,8 @@ public:
     }
 
     std::array<ProbeBlock, 64> blocks{};
+    // What the editor reads, on the heap as a product's display rings and delay lines are.
+    const std::vector<float> feed = std::vector<float>(256, 0.5f);
     uint32_t count = 0;
     uint32_t callOffset = 0;
     uint32_t prepares = 0;

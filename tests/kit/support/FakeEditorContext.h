@@ -97,6 +97,7 @@ public:
     Size editorSize() const override { return size; }
     void setEditorSize(float width, float height) override { size = {width, height}; }
     bool isResizable() const override { return resizable; }
+    Size defaultEditorSize() const override { return {880.0f, 600.0f}; }
     Size minimumEditorSize() const override { return minimum; }
     void resizeEditor(std::uint32_t width, std::uint32_t height) override {
         log.push_back("resize " + std::to_string(width) + "x" + std::to_string(height));
