@@ -79,7 +79,8 @@ EditorWindow::EditorWindow(EditorContext& context) : context_(&context) {
     puglSetWindowTitle(view_, root_.productTitle.c_str());
     const PixelSize px = size();
     puglSetSizeHint(view_, PUGL_DEFAULT_SIZE, static_cast<PuglSpan>(px.width), static_cast<PuglSpan>(px.height));
-    puglSetViewHint(view_, PUGL_RESIZABLE, PUGL_FALSE);
+    puglSetViewHint(view_, PUGL_RESIZABLE, PUGL_TRUE);
+    applySizeHints();
     puglSetViewHint(view_, PUGL_DOUBLE_BUFFER, PUGL_TRUE);
     puglSetViewHint(view_, PUGL_SWAP_INTERVAL, 0);
     puglSetViewHint(view_, PUGL_STENCIL_BITS, 8);
@@ -143,6 +144,18 @@ void EditorWindow::setZoom(double zoom) {
     dirty_ = true;
     const PixelSize s = size();
     if (view_) puglSetSize(view_, s.width, s.height);
+    applySizeHints();
+}
+
+// Hosts copy the window's size hints onto their own windows, so they carry the minimum
+// alone: a maximum (or a fixed size) would stop the host from following the grip. A product
+// that is not resizable keeps its size through the GUI calls and gives no limits at all.
+void EditorWindow::applySizeHints() {
+    if (!view_) return;
+    const bool resizable = context_->isResizable();
+    const Size minimum = context_->minimumEditorSize();
+    puglSetSizeHint(view_, PUGL_MIN_SIZE, resizable ? static_cast<PuglSpan>(pixels(minimum.width)) : 0,
+                    resizable ? static_cast<PuglSpan>(pixels(minimum.height)) : 0);
 }
 
 bool EditorWindow::setParent(const clap_window& window) {

@@ -51,6 +51,7 @@ private:
     void pointerRelease(unsigned button, double x, double y, unsigned modifiers);
     void keyPress(unsigned key, unsigned modifiers);
     void applyFocusRule();
+    void applySizeHints();
     std::uint32_t pixels(float logical) const;
     ui::Point logical(double x, double y) const;
 

@@ -19,14 +19,21 @@ TestHost::TestHost() {
     host_.url = "";
     host_.version = "1";
     host_.get_extension = getExtension;
-    host_.request_restart = [](const clap_host* h) { self(h)->restartRequests++; };
+    host_.request_restart = [](const clap_host* h) {
+        std::lock_guard<std::mutex> hold(self(h)->restartThreadsLock);
+        self(h)->restartThreads.push_back(std::this_thread::get_id());
+        self(h)->restartRequests++;
+    };
     host_.request_process = [](const clap_host* h) { self(h)->processRequests++; };
     host_.request_callback = [](const clap_host* h) { self(h)->callbackRequests++; };
 
     params_.rescan = [](const clap_host* h, clap_param_rescan_flags f) { self(h)->rescans.push_back(f); };
     params_.clear = [](const clap_host* h, clap_id, clap_param_clear_flags f) { self(h)->clears.push_back(f); };
     params_.request_flush = [](const clap_host* h) { self(h)->flushRequests++; };
-    latency_.changed = [](const clap_host* h) { self(h)->latencyChanged++; };
+    latency_.changed = [](const clap_host* h) {
+        self(h)->latencyChanged++;
+        if (self(h)->onLatencyChanged) self(h)->onLatencyChanged();
+    };
     gui_.resize_hints_changed = [](const clap_host*) {};
     gui_.request_resize = [](const clap_host* h, uint32_t w, uint32_t hh) {
         self(h)->resizeRequests.emplace_back(w, hh);

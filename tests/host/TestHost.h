@@ -2,6 +2,9 @@
 // A CLAP host of our own for tests: it loads a built plug-in file, drives it through the
 // CLAP ABI only and records every call the plug-in makes on it.
 #include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <cstdint>
 #include <cstddef>
 #include <string>
@@ -41,6 +44,11 @@ public:
     std::atomic<int> processRequests{0};
     std::atomic<int> callbackRequests{0};
     int callbacksServed = 0;
+    // Runs inside latency changed(), as a host that restarts the plug-in on the spot does.
+    std::function<void()> onLatencyChanged;
+    // The threads request_restart was called on.
+    std::vector<std::thread::id> restartThreads;
+    std::mutex restartThreadsLock;
     int latencyChanged = 0;
     int flushRequests = 0;
     std::vector<uint32_t> rescans;

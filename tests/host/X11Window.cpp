@@ -1,6 +1,7 @@
 #include "tests/host/X11Window.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <link.h>
 
@@ -127,6 +128,26 @@ bool X11Window::childSize(unsigned long child, unsigned& width, unsigned& height
     width = static_cast<unsigned>(a.width);
     height = static_cast<unsigned>(a.height);
     return true;
+}
+
+X11Window::SizeHints X11Window::sizeHints(unsigned long window) const {
+    SizeHints result;
+    auto* d = static_cast<Display*>(display_);
+    if (!d) return result;
+    XSync(d, False);
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(d, window, &hints, &supplied)) return result;
+    result.present = true;
+    if (hints.flags & PMinSize) {
+        result.minWidth = hints.min_width;
+        result.minHeight = hints.min_height;
+    }
+    if (hints.flags & PMaxSize) {
+        result.maxWidth = hints.max_width;
+        result.maxHeight = hints.max_height;
+    }
+    return result;
 }
 
 } // namespace kit::test

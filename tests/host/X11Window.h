@@ -29,6 +29,13 @@ public:
     unsigned long window() const { return window_; }
     // Size of a child window as the X server sees it.
     bool childSize(unsigned long child, unsigned& width, unsigned& height) const;
+    // A window's WM_NORMAL_HINTS as hosts read them; a limit the window does not give is 0.
+    struct SizeHints {
+        bool present = false;
+        int minWidth = 0, minHeight = 0;
+        int maxWidth = 0, maxHeight = 0;
+    };
+    SizeHints sizeHints(unsigned long window) const;
 
 private:
     void* display_ = nullptr;

@@ -1,0 +1,76 @@
+// Hosts that behave in ways CLAP allows but that once hung or crashed plug-ins: one that
+// activates the plug-in again from inside latency changed(), and one that acts on a restart
+// request only when it is made on the main thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "tests/kit/module/ProbeModule.h"
+
+using namespace kit::test;
+
+namespace {
+
+TEST(HostQuirks, ActivatingAgainInsideLatencyChangedDoesNotLoop) {
+    TestHost host;
+    PluginInstance p(probeModule(), host, kProbeEffectId);
+    int nested = 0;
+    host.onLatencyChanged = [&] {
+        if (++nested < 100) {
+            ASSERT_TRUE(p.activate(48000));
+        }
+    };
+    ASSERT_TRUE(p.activate(48000));
+    EXPECT_EQ(host.latencyChanged, 1); // the first activation reports; the one it caused has no news
+    EXPECT_EQ(nested, 1);
+
+    // A new latency: the restart is asked for, the host activates, reports once, activates again.
+    AudioPorts in, out;
+    in.addPort(2, 64);
+    out.addPort(2, 64);
+    InputEvents ev;
+    ev.paramValue(0, kProbeLatency, 240);
+    p.process(in, out, 64, &ev);
+    host.serveCallbacks(p.plugin());
+    ASSERT_EQ(host.restartRequests, 1);
+    ASSERT_TRUE(p.activate(48000));
+    EXPECT_EQ(host.latencyChanged, 2);
+    EXPECT_EQ(nested, 2);
+    EXPECT_EQ(p.extension<clap_plugin_latency>(CLAP_EXT_LATENCY)->get(p.plugin()), 240u);
+}
+
+TEST(HostQuirks, TheRestartIsAskedOnTheMainThreadWhileAudioRuns) {
+    TestHost host;
+    PluginInstance p(probeModule(), host, kProbeEffectId);
+    ASSERT_TRUE(p.activate(48000));
+    std::atomic<bool> stop{false};
+    std::atomic<int> calls{0};
+    std::thread audio([&] {
+        AudioPorts in, out;
+        in.addPort(2, 64);
+        out.addPort(2, 64);
+        InputEvents ev;
+        ev.paramValue(0, kProbeLatency, 120);
+        p.process(in, out, 64, &ev);
+        while (!stop.load()) {
+            p.process(in, out, 64);
+            ++calls;
+        }
+    });
+    // The host's main loop: serves callbacks until the restart arrives.
+    for (int i = 0; i < 2000 && host.restartRequests.load() == 0; ++i) {
+        host.serveCallbacks(p.plugin());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    while (calls.load() < 20) std::this_thread::yield();
+    stop = true;
+    audio.join();
+    host.serveCallbacks(p.plugin());
+    ASSERT_EQ(host.restartRequests, 1);
+    ASSERT_EQ(host.restartThreads.size(), 1u);
+    EXPECT_EQ(host.restartThreads[0], std::this_thread::get_id());
+    EXPECT_EQ(host.callbackRequests, 1);
+}
+
+} // namespace
