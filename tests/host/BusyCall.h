@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "tests/host/TestHost.h"
+#include "tests/support/RealtimeCheck.h"
 
 namespace kit::test {
 
@@ -39,5 +40,15 @@ struct BusyCall {
     InputEvents events;
     clap_event_transport transport{};
 };
+
+// Two busy calls under the real-time hooks: the first drains what was queued before it.
+inline RealtimeCounts countTwoCalls(BusyCall& b) {
+    clap_process first = b.call();
+    clap_process second = b.call();
+    RealtimeScope scope;
+    b.p.process(first);
+    b.p.process(second);
+    return scope.counts();
+}
 
 } // namespace kit::test

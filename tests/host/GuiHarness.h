@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <regex>
+#include <string>
 #include <thread>
 #include <utility>
 
 #include "tests/host/TestHost.h"
 #include "tests/host/X11Window.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace kit::test {
 
@@ -58,6 +63,26 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
         pinGraphicsDrivers();
+    }
+
+    // Opens the module's editor, draws 40 changing ticks and checks the statistics line it
+    // prints when destroyed (KIT_SHOT set to a file below dir); no picture is written yet.
+    static void expectStatisticsLine(const ClapModule& module, const std::filesystem::path& dir, const char* label) {
+        ScopedEnv shot("KIT_SHOT", (dir / "shot.png").string());
+        const std::regex line(
+            R"(   frames: [0-9]+ in the busiest second, a frame every [12] tick\(s\), [0-9]+\.[0-9]{2} ms each\n)");
+        TestHost host;
+        PluginInstance p(module, host);
+        X11Window parent(900, 700);
+        open(p, parent);
+        ticks(p, host, parent, 40, true);
+        testing::internal::CaptureStdout();
+        guiOf(p)->destroy(p.plugin());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(std::regex_match(out, line)) << out;
+        std::cout << label << out;
+        // Fewer than 75 frames were drawn: no picture yet.
+        EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
     }
 };
 

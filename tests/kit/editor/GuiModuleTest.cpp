@@ -39,24 +39,7 @@ TEST(GuiSizes, ProductThatIsNotResizableKeepsItsSize) {
 
 TEST_F(GuiWindow, StatisticsLineIsPrintedOnDestroy) {
     const auto dir = freshDirectory("stats");
-    ScopedEnv shot("KIT_SHOT", (dir / "shot.png").string());
-    const std::regex line(
-        R"(   frames: [0-9]+ in the busiest second, a frame every [12] tick\(s\), [0-9]+\.[0-9]{2} ms each\n)");
-    {
-        ClapModule* module = &probeModule();
-        TestHost host;
-        PluginInstance p(*module, host);
-        X11Window parent(900, 700);
-        open(p, parent);
-        ticks(p, host, parent, 40, true);
-        testing::internal::CaptureStdout();
-        guiOf(p)->destroy(p.plugin());
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_TRUE(std::regex_match(out, line)) << out;
-        std::cout << "filled editor:" << out;
-    }
-    // Fewer than 75 frames were drawn: no picture yet.
-    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
+    expectStatisticsLine(probeModule(), dir, "filled editor:");
     std::filesystem::remove_all(dir);
 }
 

@@ -5,22 +5,12 @@
 
 #include "kit/glyph/Mark.h"
 #include "kit/glyph/SvgPen.h"
+#include "tests/kit/support/MarkStrokes.h"
 
 namespace kit::test {
 namespace {
 
 using glyph::MarkCommand;
-
-std::string strokes(const std::string& d) {
-    std::string s;
-    for (int i = 0; i < 16; ++i) {
-        char w[16];
-        std::snprintf(w, sizeof w, "%.2f", (1.0 - i / 16.0) * 57.6 + 15.36);
-        s += std::string("<path stroke-width=\"") + w + "\" stroke-opacity=\"0.050\" d=\"" + d + "\"/>\n";
-    }
-    s += "<path stroke-width=\"15.36\" stroke-opacity=\"1.000\" d=\"" + d + "\"/>\n";
-    return s;
-}
 
 TEST(SvgPen, WritesCommandsWithTwoDecimals) {
     glyph::SvgPen pen;

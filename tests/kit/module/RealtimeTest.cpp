@@ -30,15 +30,7 @@ TEST(Realtime, ProcessNeitherAllocatesNorLocks) {
         BusyCall b(probeModule(), t.id, t.param, t.value);
         // An edit queued by the editor side goes out in the first call.
         probeOf(b.p)->setParameter(b.p.plugin(), kProbeGain, 1.5);
-        clap_process first = b.call();
-        clap_process second = b.call();
-        RealtimeCounts counts;
-        {
-            RealtimeScope scope;
-            b.p.process(first);
-            b.p.process(second);
-            counts = scope.counts();
-        }
+        const RealtimeCounts counts = countTwoCalls(b);
         EXPECT_EQ(counts.allocations, 0u) << t.what;
         EXPECT_EQ(counts.locks, 0u) << t.what;
     }

@@ -13,15 +13,7 @@ namespace {
 TEST(SnapterRealtime, ProcessNeitherAllocatesNorLocks) {
     // Attack 60 %, Sustain -40 %, Clip on, activated with Lookahead.
     BusyCall b(snapterModule(), nullptr, 0, 60.0, {{1, -40.0}, {3, 1.0}, {6, 1.0}});
-    clap_process first = b.call();
-    clap_process second = b.call();
-    RealtimeCounts counts;
-    {
-        RealtimeScope scope;
-        b.p.process(first);
-        b.p.process(second);
-        counts = scope.counts();
-    }
+    const RealtimeCounts counts = countTwoCalls(b);
     EXPECT_EQ(counts.allocations, 0u);
     EXPECT_EQ(counts.locks, 0u);
 }

@@ -6,20 +6,10 @@
 
 #include "kit/glyph/Mark.h"
 #include "product/snapter/SnapterMark.h"
+#include "tests/kit/support/MarkStrokes.h"
 
 namespace kit::test {
 namespace {
-
-std::string strokes(const std::string& d) {
-    std::string s;
-    for (int i = 0; i < 16; ++i) {
-        char w[16];
-        std::snprintf(w, sizeof w, "%.2f", (1.0 - i / 16.0) * 57.6 + 15.36);
-        s += std::string("<path stroke-width=\"") + w + "\" stroke-opacity=\"0.050\" d=\"" + d + "\"/>\n";
-    }
-    s += "<path stroke-width=\"15.36\" stroke-opacity=\"1.000\" d=\"" + d + "\"/>\n";
-    return s;
-}
 
 TEST(SnapterMark, SvgInLavenderExactly) {
     const std::string d = "M 47.36 177.92 L 85.76 177.92 L 104.96 51.20 C 116.48 139.52 143.36 177.92 208.64 177.92";
