@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# Only what the demo needs; scripts/test.sh builds the rest.
+cmake --build --preset release -j "$(nproc)" --target snapter_clap snapter-render
 
 out=build/renders
 mkdir -p "$out"

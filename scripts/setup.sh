@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs everything the build, the renderer and the tests need on Debian 12.
-# Safe to run again: packages already present are left alone.
+# Safe to run again: packages already present are left alone. A step that fails stops the
+# set-up with one line saying which step and why; its whole output stays in build-deps/logs/.
 set -euo pipefail
+root_dir="$(cd "$(dirname "$0")/.." && pwd)"
+logs="$root_dir/build-deps/logs"
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -15,6 +18,46 @@ packages=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 
+# The line of a failed step's output that says why: npm's "reason:", else the first error line
+# of apt-get or npm, else the last line.
+reason() {
+  local why
+  why=$(sed -n 's/.*reason: //p' "$1" | head -n 1)
+  [ -n "$why" ] || why=$(grep -E '^(E: |npm (ERR!|error) )' "$1" |
+    grep -vE '^npm (ERR!|error) +(code|syscall|errno|A complete log|/)' | head -n 1 || true)
+  [ -n "$why" ] || why=$(grep -v '^[[:space:]]*$' "$1" | tail -n 1 || true)
+  printf '%s' "$why"
+}
+
+# step NAME WHAT HINT COMMAND...: runs the command with its output in build-deps/logs/NAME.log;
+# if it fails, says what failed, why, and what to do, and stops.
+step() {
+  local name=$1 what=$2 hint=$3
+  shift 3
+  mkdir -p "$logs"
+  local log="$logs/$name.log"
+  if ! "$@" >"$log" 2>&1; then
+    echo "setup: $what failed: $(reason "$log"); $hint (all output: build-deps/logs/$name.log)" >&2
+    exit 1
+  fi
+}
+
+# Commands that need root go through sudo when not run as root; sudo would drop
+# DEBIAN_FRONTEND, so it is passed on explicitly, and a package never stops to ask.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    env DEBIAN_FRONTEND=noninteractive "$@"
+  else
+    sudo env DEBIAN_FRONTEND=noninteractive "$@"
+  fi
+}
+need_root() {
+  if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
+    echo "setup: $1 needs root, and sudo is not installed: run scripts/setup.sh as root once" >&2
+    exit 1
+  fi
+}
+
 # The machines come with Node.js and npm; where they do not, Debian's npm brings both.
 if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
 
@@ -26,31 +69,44 @@ for p in "${packages[@]}"; do
 done
 
 if ((${#missing[@]})); then
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -q
-  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  need_root "installing the Debian packages ${missing[*]}"
+  echo "setup: installing ${#missing[@]} Debian packages: ${missing[*]}"
+  step apt-update "apt-get update" \
+    "check the network connection and the package sources in /etc/apt/sources.list and /etc/apt/sources.list.d/" \
+    as_root apt-get update -q
+  step apt-install "installing the Debian packages" \
+    "check the package sources and the free disk space, then run scripts/setup.sh again" \
+    as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # A locale with a decimal comma, so tests can show that texts never depend on the locale.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
+  need_root "making the de_DE.UTF-8 locale"
+  step locale "making the de_DE.UTF-8 locale" "it comes from the Debian package locales; check that it is installed" \
+    as_root localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
 fi
 
 # The editor's fonts that Debian does not package come from npm packages, unpacked into a
 # git-ignored folder that the build embeds from.
-font_cache="$(cd "$(dirname "$0")/.." && pwd)/build-deps/fonts"
+font_cache="$root_dir/build-deps/fonts"
 font_version=0.4.1
+fetch() { (cd "$1" && npm pack --loglevel=error "$2" >/dev/null); }
+tmp=""
+trap 'if [ -n "$tmp" ]; then rm -rf "$tmp"; fi' EXIT
 for pkg in space-grotesk ibm-plex-sans; do
   dest="$font_cache/$pkg-$font_version"
   if [ ! -d "$dest/package" ]; then
+    spec="@expo-google-fonts/$pkg@$font_version"
     tmp=$(mktemp -d)
-    (cd "$tmp" && npm pack --silent "@expo-google-fonts/$pkg@$font_version" >/dev/null)
-    mkdir -p "$dest"
-    tar -xzf "$tmp"/*.tgz -C "$dest"
-    rm -rf "$tmp"
+    echo "setup: downloading the font package $spec with npm"
+    step "npm-$pkg" "downloading the font package $spec with npm" \
+      "check the network connection and npm's registry setting (npm config get registry), then run scripts/setup.sh again" \
+      fetch "$tmp" "$spec"
+    rm -rf "$dest.part"
+    mkdir -p "$dest.part"
+    step "unpack-$pkg" "unpacking $spec" "run scripts/setup.sh again to download it afresh" \
+      tar -xzf "$(ls "$tmp"/*.tgz)" -C "$dest.part"
+    rm -rf "$tmp" "$dest"
+    mv "$dest.part" "$dest"
   fi
 done

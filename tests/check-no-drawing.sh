@@ -6,7 +6,8 @@ set -euo pipefail
 status=0
 for binary in "$@"; do
   libraries=$(readelf -d "$binary" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | grep -E '^lib(X|GL|OpenGL|xcb)' || true)
-  symbols=$(nm "$binary" | awk '{print $NF}' | grep -E '^(X[A-Z][A-Za-z]+|gl[A-Z][A-Za-z]*|glX[A-Za-z]+|pugl[A-Z][A-Za-z]*|nvg[A-Z][A-Za-z]*)$' || true)
+  # The symbol table where the build keeps one, and the dynamic imports in any case.
+  symbols=$( (nm "$binary" 2>/dev/null; nm -D "$binary") | awk '{print $NF}' | sort -u | grep -E '^(X[A-Z][A-Za-z]+|gl[A-Z][A-Za-z]*|glX[A-Za-z]+|pugl[A-Z][A-Za-z]*|nvg[A-Z][A-Za-z]*)$' || true)
   if [ -n "$libraries$symbols" ]; then
     echo "$binary holds drawing code:"
     [ -n "$libraries" ] && echo "  libraries: $(echo $libraries)"

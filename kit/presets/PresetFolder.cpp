@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "kit/platform/TempFolder.h"
 #include "kit/platform/NarrowPath.h"
+#include "kit/platform/TempFolder.h"
+#include "kit/platform/UserDataFolder.h"
+#include "kit/presets/MovePresets.h"
 
 namespace kit {
 
@@ -15,6 +17,12 @@ std::optional<std::filesystem::path> presetFolder(const clap_plugin_descriptor& 
     if (const char* presets = std::getenv("KIT_PRESETS")) return platform::narrowPath(presets) / id;
     if (const char* appData = std::getenv("APPDATA")) return platform::narrowPath(appData) / sub / id;
     const auto temp = platform::temporaryFolder();
+    if (const auto data = platform::userDataFolder()) {
+        const std::filesystem::path root = *data / sub / id;
+        // Earlier versions kept these presets in the temporary folder, which is emptied at boot.
+        if (temp) movePresets(*temp / sub / id, root);
+        return root;
+    }
     if (!temp) return std::nullopt;
     return *temp / sub / id;
 }

@@ -7,9 +7,12 @@
 namespace kit {
 
 // Where a plug-in keeps its user presets and favourites: "KIT_PRESETS" (even when empty) / id;
-// else "APPDATA" / vendor folder / id; else the temporary folder / vendor folder / id. The
+// else "APPDATA" / vendor folder / id; else the user data folder / vendor folder / id; else,
+// only when no user data folder can be had, the temporary folder / vendor folder / id. The
 // vendor folder is "ozr/kit" for the vendor "ozr" and "Quorvik" otherwise. None when only the
-// temporary folder could serve and the system cannot name one. Creates nothing.
+// temporary folder could serve and the system cannot name one. Creates nothing, except that
+// presets left in the temporary folder's preset folder are moved into the user data folder's
+// (see movePresets). Main thread.
 std::optional<std::filesystem::path> presetFolder(const clap_plugin_descriptor& descriptor);
 
 } // namespace kit

@@ -29,7 +29,8 @@ const char kUsage[] =
     "  --save-state FILE     save the state the file was rendered with\n"
     "  --block N             frames per processing block, 1 to 65536 (default 512)\n"
     "  --rate HZ             sample rate of the demo loop (default 48000)\n"
-    "  --plugin FILE         the plug-in file to load (default: the one beside this program)\n"
+    "  --plugin FILE         the plug-in file to load (default: quorvik-snapter.clap beside this\n"
+    "                        program, else in ~/.clap, PREFIX/lib/clap or /usr/lib/clap)\n"
     "  -h, --help            show this text\n";
 
 std::optional<RenderOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -14,7 +14,7 @@ struct RenderOptions {
     std::optional<std::string> preset;
     std::optional<std::string> stateIn;
     std::optional<std::string> stateOut;
-    std::optional<std::string> plugin;     // none: the plug-in file beside this program
+    std::optional<std::string> plugin;     // none: found as PluginLocation.h says
     std::uint32_t block = 512;
     std::optional<double> rate;            // demo loop only
     bool listPresets = false;

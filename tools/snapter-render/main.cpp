@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "tools/snapter-render/AudioFile.h"
 #include "tools/snapter-render/DemoLoop.h"
+#include "tools/snapter-render/PluginLocation.h"
 #include "tools/snapter-render/PluginSession.h"
 #include "tools/snapter-render/RenderOptions.h"
 
@@ -34,12 +36,23 @@ int fail(int status, const std::string& message) {
     return status;
 }
 
-std::string besideThisProgram(const char* argv0, const char* name) {
+std::string programFolder(const char* argv0) {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     std::string path = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string(argv0);
     const std::size_t slash = path.find_last_of('/');
-    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// The plug-in file --plugin names, or the first one found where builds and installs put it.
+std::optional<std::string> pluginFile(const RenderOptions& o, const char* argv0, std::string& error) {
+    if (o.plugin) return o.plugin;
+    const auto places = pluginPlaces(programFolder(argv0), std::getenv("HOME"));
+    if (auto found = findPlugin(places)) return found;
+    error = "cannot find the plug-in file; looked for";
+    for (std::size_t i = 0; i < places.size(); ++i) error += (i ? ", " : " ") + places[i];
+    error += "; name it with --plugin FILE";
+    return std::nullopt;
 }
 
 std::string defaultOutput(const std::optional<std::string>& input) {
@@ -144,7 +157,10 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (o.listPresets) return listPresets(o.plugin.value_or(besideThisProgram(argv[0], "quorvik-snapter.clap")));
+    if (o.listPresets) {
+        const auto plugin = pluginFile(o, argv[0], error);
+        return plugin ? listPresets(*plugin) : fail(kFailed, error);
+    }
 
     // The input: a file, or the demo loop.
     AudioReader reader;
@@ -167,7 +183,9 @@ int main(int argc, char** argv) {
     if (o.input && sameFile(*o.input, output)) return fail(kUsageError, "the output would overwrite the input '" + output + "'");
 
     // The plug-in and its setting.
-    const std::string pluginPath = o.plugin.value_or(besideThisProgram(argv[0], "quorvik-snapter.clap"));
+    const auto plugin = pluginFile(o, argv[0], error);
+    if (!plugin) return fail(kFailed, error);
+    const std::string& pluginPath = *plugin;
     PluginSession session(pluginPath);
     if (!session.ready()) return fail(kFailed, "cannot load the plug-in '" + pluginPath + "': " + session.error());
     if (o.preset && !session.offersPresets())

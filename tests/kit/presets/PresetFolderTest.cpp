@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
 
 #include "kit/presets/PresetFolder.h"
 #include "tests/kit/support/PresetFolderFixture.h"
@@ -8,40 +12,77 @@ namespace {
 
 class PresetFolder : public kit::test::PresetFolderFixture {};
 
+// Each row sets or unsets every variable the folder depends on; "T" is the temporary folder.
 TEST_F(PresetFolder, FollowsTheEnvironment) {
+    using Value = std::optional<std::string>;
+    const std::string d = dir.string();
+    writeFile(dir / "file", "not a folder");
+    std::filesystem::create_directories(dir / "T");
+    std::filesystem::create_directories(dir / "H");
     const struct {
         const char* what;
-        const char* presets; // null: unset
-        const char* appData;
+        Value presets, appData, dataHome, home;
         const char* vendor;
-        std::string expected; // relative to dir; "" + tmp marks the temporary folder
-        bool temporary;
+        std::string expected; // relative to dir
     } cases[] = {
-        {"KIT_PRESETS set", "P", "A", "Quorvik", "P/com.quorvik.kit-test", false},
-        {"KIT_PRESETS without vendor folder", "P", nullptr, "ozr", "P/com.quorvik.kit-test", false},
-        {"APPDATA", nullptr, "A", "Quorvik", "A/Quorvik/com.quorvik.kit-test", false},
-        {"APPDATA with vendor ozr", nullptr, "A", "ozr", "A/ozr/kit/com.quorvik.kit-test", false},
-        {"vendor compared exactly", nullptr, "A", "OZR", "A/Quorvik/com.quorvik.kit-test", false},
-        {"neither", nullptr, nullptr, "Quorvik", "T/Quorvik/com.quorvik.kit-test", true},
-        {"neither, vendor ozr", nullptr, nullptr, "ozr", "T/ozr/kit/com.quorvik.kit-test", true},
+        {"KIT_PRESETS first", d + "/P", d + "/A", d + "/X", d + "/H", "Quorvik", "P/com.quorvik.kit-test"},
+        {"KIT_PRESETS without vendor folder", d + "/P", {}, {}, {}, "ozr", "P/com.quorvik.kit-test"},
+        {"APPDATA before the data folder", {}, d + "/A", d + "/X", d + "/H", "Quorvik", "A/Quorvik/com.quorvik.kit-test"},
+        {"APPDATA with vendor ozr", {}, d + "/A", {}, {}, "ozr", "A/ozr/kit/com.quorvik.kit-test"},
+        {"vendor compared exactly", {}, d + "/A", {}, {}, "OZR", "A/Quorvik/com.quorvik.kit-test"},
+        {"XDG_DATA_HOME before HOME", {}, {}, d + "/X", d + "/H", "Quorvik", "X/Quorvik/com.quorvik.kit-test"},
+        {"XDG_DATA_HOME with vendor ozr", {}, {}, d + "/X", {}, "ozr", "X/ozr/kit/com.quorvik.kit-test"},
+        {"HOME alone", {}, {}, {}, d + "/H", "Quorvik", "H/.local/share/Quorvik/com.quorvik.kit-test"},
+        {"HOME, vendor ozr", {}, {}, {}, d + "/H", "ozr", "H/.local/share/ozr/kit/com.quorvik.kit-test"},
+        {"an empty XDG_DATA_HOME is unset", {}, {}, "", d + "/H", "Quorvik",
+         "H/.local/share/Quorvik/com.quorvik.kit-test"},
+        {"a relative XDG_DATA_HOME is ignored", {}, {}, "X", d + "/H", "Quorvik",
+         "H/.local/share/Quorvik/com.quorvik.kit-test"},
+        {"a home not made yet, in a writable folder", {}, {}, {}, d + "/new/home", "Quorvik",
+         "new/home/.local/share/Quorvik/com.quorvik.kit-test"},
+        {"no home", {}, {}, {}, {}, "Quorvik", "T/Quorvik/com.quorvik.kit-test"},
+        {"no home, vendor ozr", {}, {}, {}, {}, "ozr", "T/ozr/kit/com.quorvik.kit-test"},
+        {"an empty HOME", {}, {}, {}, "", "Quorvik", "T/Quorvik/com.quorvik.kit-test"},
+        {"a relative HOME", {}, {}, {}, "H", "Quorvik", "T/Quorvik/com.quorvik.kit-test"},
+        {"HOME is a file", {}, {}, {}, d + "/file", "Quorvik", "T/Quorvik/com.quorvik.kit-test"},
+        {"an XDG_DATA_HOME that cannot be made is not replaced by HOME", {}, {}, d + "/file/share", d + "/H",
+         "Quorvik", "T/Quorvik/com.quorvik.kit-test"},
     };
+    const auto set = [](const char* name, const Value& v) {
+        if (v)
+            setenv(name, v->c_str(), 1);
+        else
+            unsetenv(name);
+    };
+    setenv("TMPDIR", (dir / "T").c_str(), 1);
     for (const auto& c : cases) {
-        if (c.presets)
-            setenv("KIT_PRESETS", (dir / c.presets).c_str(), 1);
-        else
-            unsetenv("KIT_PRESETS");
-        if (c.appData)
-            setenv("APPDATA", (dir / c.appData).c_str(), 1);
-        else
-            unsetenv("APPDATA");
-        std::filesystem::create_directories(dir / "T");
-        setenv("TMPDIR", (dir / "T").c_str(), 1);
-        const auto d = kit::test::testDescriptor(c.vendor);
-        const auto folder = kit::presetFolder(d);
+        set("KIT_PRESETS", c.presets);
+        set("APPDATA", c.appData);
+        set("XDG_DATA_HOME", c.dataHome);
+        set("HOME", c.home);
+        const auto desc = kit::test::testDescriptor(c.vendor);
+        const auto folder = kit::presetFolder(desc);
         ASSERT_TRUE(folder) << c.what;
         EXPECT_EQ(*folder, dir / c.expected) << c.what;
         EXPECT_FALSE(std::filesystem::exists(*folder)) << c.what; // nothing is created
     }
+    EXPECT_FALSE(std::filesystem::exists(dir / "new")) << "the home folder is not made either";
+}
+
+// Root may write anywhere, so this case only shows for other users.
+TEST_F(PresetFolder, AHomeWithoutWritePermissionGivesTheTemporaryFolder) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
+    unsetenv("KIT_PRESETS");
+    unsetenv("XDG_DATA_HOME");
+    std::filesystem::create_directories(dir / "T");
+    std::filesystem::create_directories(dir / "H");
+    std::filesystem::permissions(dir / "H", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    setenv("TMPDIR", (dir / "T").c_str(), 1);
+    setenv("HOME", (dir / "H").c_str(), 1);
+    const auto folder = kit::presetFolder(kit::test::kTestDescriptor);
+    std::filesystem::permissions(dir / "H", std::filesystem::perms::owner_all);
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(*folder, dir / "T/Quorvik/com.quorvik.kit-test");
 }
 
 TEST_F(PresetFolder, AnEmptyKitPresetsCountsAsSet) {
@@ -52,15 +93,29 @@ TEST_F(PresetFolder, AnEmptyKitPresetsCountsAsSet) {
     EXPECT_EQ(*folder, std::filesystem::path("com.quorvik.kit-test"));
 }
 
-TEST_F(PresetFolder, NoTemporaryFolderGivesNone) {
+TEST_F(PresetFolder, NoHomeAndNoTemporaryFolderGivesNone) {
     unsetenv("KIT_PRESETS");
+    unsetenv("HOME");
+    unsetenv("XDG_DATA_HOME");
     setenv("TMPDIR", (dir / "missing").c_str(), 1);
     EXPECT_FALSE(kit::presetFolder(kit::test::kTestDescriptor));
+}
+
+TEST_F(PresetFolder, AHomeServesWithoutATemporaryFolder) {
+    unsetenv("KIT_PRESETS");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", dir.c_str(), 1);
+    setenv("TMPDIR", (dir / "missing").c_str(), 1);
+    const auto folder = kit::presetFolder(kit::test::kTestDescriptor);
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(*folder, dir / ".local/share/Quorvik/com.quorvik.kit-test");
 }
 
 // Without any folder the plug-in is still made; it lists no user presets and cannot save.
 TEST_F(PresetFolder, APluginWithoutAFolderWorksAndSavingFails) {
     unsetenv("KIT_PRESETS");
+    unsetenv("HOME");
+    unsetenv("XDG_DATA_HOME");
     setenv("TMPDIR", (dir / "missing").c_str(), 1);
     kit::test::TestProduct p;
     EXPECT_FALSE(p.presetStore().root());

@@ -57,7 +57,7 @@ protected:
     std::filesystem::path dir;
 
 private:
-    static constexpr const char* kVariables[] = {"KIT_PRESETS", "APPDATA", "TMPDIR"};
+    static constexpr const char* kVariables[] = {"KIT_PRESETS", "APPDATA", "TMPDIR", "XDG_DATA_HOME", "HOME"};
     std::vector<std::optional<std::string>> saved_;
 };
 

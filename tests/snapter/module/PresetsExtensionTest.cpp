@@ -76,6 +76,8 @@ TEST_F(PresetsExtension, RimBiteWhileActiveAsksForOneRestart) {
 
 TEST_F(PresetsExtension, WithoutAnyFolderThePlugInIsStillMade) {
     unsetenv("KIT_PRESETS");
+    unsetenv("HOME");
+    unsetenv("XDG_DATA_HOME");
     setenv("TMPDIR", (dir / "missing").c_str(), 1);
     TestHost host;
     PluginInstance p(snapterModule(), host);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,8 +52,10 @@ protected:
 
     fs::path file(const std::string& name) const { return dir_ / name; }
 
-    Outcome render(const std::vector<std::string>& args) const {
-        std::string cmd = quoted(KIT_RENDER_TOOL);
+    Outcome render(const std::vector<std::string>& args) const { return run(KIT_RENDER_TOOL, args); }
+
+    Outcome run(const fs::path& program, const std::vector<std::string>& args) const {
+        std::string cmd = quoted(program.string());
         for (const auto& a : args) cmd += " " + quoted(a);
         cmd += " >" + quoted(file("stdout").string()) + " 2>" + quoted(file("stderr").string());
         Outcome r;
@@ -288,6 +291,58 @@ TEST_F(RenderTest, StatesGoThroughTheStateExtensionOrFailCleanly) {
     const Outcome missing = render({"-o", file("c.wav").string(), "--state", file("nothing.txt").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("cannot open the state file"), std::string::npos) << missing.err;
+}
+
+// A copy of the renderer away from the build tree looks for the plug-in in the order the
+// README gives; a file that is not a plug-in in a later place shows the order is kept.
+TEST_F(RenderTest, FindsThePlugInBesideItselfThenWhereInstallsPutIt) {
+    const char* home = std::getenv("HOME");
+    const std::optional<std::string> savedHome = home ? std::optional<std::string>(home) : std::nullopt;
+    const struct {
+        const char* what;
+        const char* program; // the renderer's copy, relative to the case's folder
+        const char* plugin;  // where the plug-in goes; null: nowhere
+        const char* decoy;   // a file that cannot be loaded, in a place looked at later
+        bool named;          // --plugin names the plug-in
+        int status;
+    } cases[] = {
+        {"beside the program", "a/snapter-render", "a/quorvik-snapter.clap", "home/.clap/quorvik-snapter.clap", false, 0},
+        {"the user's folder", "bin/snapter-render", "home/.clap/quorvik-snapter.clap", "lib/clap/quorvik-snapter.clap",
+         false, 0},
+        {"the prefix's folder", "usr/bin/snapter-render", "usr/lib/clap/quorvik-snapter.clap", nullptr, false, 0},
+        {"--plugin first", "a/snapter-render", "b/mine.clap", "a/quorvik-snapter.clap", true, 0},
+        {"nowhere", "a/snapter-render", nullptr, nullptr, false, 1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        if (!c.plugin && fs::exists("/usr/lib/clap/quorvik-snapter.clap")) continue; // installed on this machine
+        const fs::path base = dir_ / ("case" + std::to_string(++n));
+        const auto place = [&](const char* to, const fs::path& from) {
+            fs::create_directories((base / to).parent_path());
+            fs::copy_file(from, base / to);
+        };
+        place(c.program, KIT_RENDER_TOOL);
+        if (c.plugin) place(c.plugin, KIT_SNAPTER_MODULE);
+        if (c.decoy) {
+            fs::create_directories((base / c.decoy).parent_path());
+            std::ofstream(base / c.decoy) << "not a plug-in\n";
+        }
+        setenv("HOME", (base / "home").c_str(), 1);
+        std::vector<std::string> args{"--list-presets"};
+        if (c.named) args.insert(args.end(), {"--plugin", (base / c.plugin).string()});
+        const Outcome r = run(base / c.program, args);
+        EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
+        if (c.status == 0) EXPECT_NE(r.out.find("Rim Bite"), std::string::npos) << c.what;
+        else {
+            EXPECT_NE(r.err.find((base / "home/.clap/quorvik-snapter.clap").string()), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("--plugin FILE"), std::string::npos) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
+    }
+    if (savedHome)
+        setenv("HOME", savedHome->c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 } // namespace
