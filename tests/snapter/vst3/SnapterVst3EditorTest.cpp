@@ -54,6 +54,7 @@ TEST_F(SnapterVst3Editor, EmbedsAndDrawsThroughTheRunLoop) {
         frame.tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
+    pinGraphicsDrivers(); // while the editor's OpenGL drivers are loaded
     const auto children = parent.children();
     ASSERT_EQ(children.size(), 1u);
     unsigned w = 0, h = 0;

@@ -11,6 +11,7 @@
 #include "kit/vst3/Text.h"
 #include "tests/host/TestHost.h"
 #include "tests/host/Vst3Host.h"
+#include "tests/support/RealtimeCheck.h"
 
 namespace kit::test::vst3 {
 namespace {
@@ -216,6 +217,37 @@ TEST(SnapterVst3, SameAudioAsClapForTheSameSettingsAndAutomation) {
     }
     EXPECT_EQ(differences, 0u);
     EXPECT_GT(loudest, 0.5) << "the comparison saw real audio";
+}
+
+} // namespace
+} // namespace kit::test::vst3
+
+namespace kit::test::vst3 {
+namespace {
+
+TEST(SnapterVst3Realtime, ProcessNeitherAllocatesNorLocks) {
+    Vst3Plugin p(snapter());
+    ASSERT_TRUE(p.start(48000, 512));
+    AudioBlock block(512);
+    for (int c = 0; c < 2; ++c)
+        for (int32 i = 0; i < 512; ++i) block.in(c)[static_cast<std::size_t>(i)] = drum(c, i);
+    ParamChanges changes(8);
+    for (int32 t = 0; t < 512; t += 37) changes.add(p.paramId("Attack"), t, (t % 5) / 5.0);
+    changes.add(p.paramId("Clip"), 200, 1.0);
+    changes.add(p.paramId("Lookahead"), 300, 1.0); // asks for a restart from the audio thread
+    ProcessContext context{};
+    context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid;
+    context.tempo = 120;
+    ASSERT_EQ(p.processor->process(block.data(512, &changes, &context)), kResultOk);
+    RealtimeCounts counts;
+    {
+        RealtimeScope scope;
+        p.processor->process(block.data(512, &changes, &context));
+        p.processor->process(block.data(512, &changes, &context));
+        counts = scope.counts();
+    }
+    EXPECT_EQ(counts.allocations, 0u);
+    EXPECT_EQ(counts.locks, 0u);
 }
 
 } // namespace
