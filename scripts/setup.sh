@@ -9,7 +9,7 @@ logs="$root_dir/build-deps/logs"
 packages=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
-  dpf-source
+  dpf-source juce-modules-source-data
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev
   locales

@@ -1,7 +1,8 @@
 #pragma once
 // The CLAP API as this code base uses it. Upstream 1.2 headers are used when the build
-// points at them; otherwise the packaged 1.1 copy is used and the few 1.2 additions we
-// rely on are declared here with the same names and layouts as upstream.
+// points at them; otherwise the packaged 1.1 copy is used and the few parts it lacks that we
+// rely on (1.2 additions, the tail and POSIX file descriptor extensions) are declared here
+// with the same names and layouts as upstream.
 
 #if __has_include(<clap/clap.h>)
 #include <clap/clap.h>
@@ -14,6 +15,7 @@
 #include <clap/ext/note-ports.h>
 #include <clap/ext/params.h>
 #include <clap/ext/state.h>
+#include <clap/ext/thread-check.h>
 #include <clap/ext/timer-support.h>
 #include <clap/host.h>
 #include <clap/plugin-factory.h>
@@ -26,6 +28,8 @@
 static CLAP_CONSTEXPR const char CLAP_EXT_RENDER[] = "clap.render";
 static CLAP_CONSTEXPR const char CLAP_EXT_CONTEXT_MENU[] = "clap.context-menu/1";
 static CLAP_CONSTEXPR const char CLAP_EXT_CONTEXT_MENU_COMPAT[] = "clap.context-menu.draft/0";
+static CLAP_CONSTEXPR const char CLAP_EXT_TAIL[] = "clap.tail";
+static CLAP_CONSTEXPR const char CLAP_EXT_POSIX_FD_SUPPORT[] = "clap.posix-fd-support";
 
 #ifdef __cplusplus
 extern "C" {
@@ -38,6 +42,31 @@ enum {
    CLAP_RENDER_OFFLINE = 1,
 };
 typedef int32_t clap_plugin_render_mode;
+
+typedef struct clap_plugin_tail {
+   uint32_t(CLAP_ABI *get)(const clap_plugin_t *plugin);
+} clap_plugin_tail_t;
+
+typedef struct clap_host_tail {
+   void(CLAP_ABI *changed)(const clap_host_t *host);
+} clap_host_tail_t;
+
+enum {
+   CLAP_POSIX_FD_READ = 1 << 0,
+   CLAP_POSIX_FD_WRITE = 1 << 1,
+   CLAP_POSIX_FD_ERROR = 1 << 2,
+};
+typedef uint32_t clap_posix_fd_flags_t;
+
+typedef struct clap_plugin_posix_fd_support {
+   void(CLAP_ABI *on_fd)(const clap_plugin_t *plugin, int fd, clap_posix_fd_flags_t flags);
+} clap_plugin_posix_fd_support_t;
+
+typedef struct clap_host_posix_fd_support {
+   bool(CLAP_ABI *register_fd)(const clap_host_t *host, int fd, clap_posix_fd_flags_t flags);
+   bool(CLAP_ABI *modify_fd)(const clap_host_t *host, int fd, clap_posix_fd_flags_t flags);
+   bool(CLAP_ABI *unregister_fd)(const clap_host_t *host, int fd);
+} clap_host_posix_fd_support_t;
 
 typedef struct clap_plugin_render {
    bool(CLAP_ABI *has_hard_realtime_requirement)(const clap_plugin_t *plugin);

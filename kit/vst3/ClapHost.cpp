@@ -1,0 +1,76 @@
+#include "kit/vst3/ClapHost.h"
+
+#include <cstring>
+
+namespace kit::vst3 {
+namespace {
+
+HostHandler& of(const clap_host* h) { return ClapHost::handlerOf(h); }
+
+const clap_host_thread_check kThreadCheck{
+    [](const clap_host* h) { return of(h).isMainThread(); },
+    [](const clap_host* h) { return of(h).isAudioThread(); },
+};
+
+const clap_host_params kParams{
+    [](const clap_host* h, clap_param_rescan_flags flags) { of(h).rescanParams(flags); },
+    [](const clap_host*, clap_id, clap_param_clear_flags) {}, // the host keeps no per-parameter data to clear
+    [](const clap_host* h) { of(h).requestFlush(); },
+};
+
+const clap_host_latency kLatency{[](const clap_host* h) { of(h).latencyChanged(); }};
+
+const clap_host_gui kGui{
+    [](const clap_host*) {},
+    [](const clap_host* h, uint32_t w, uint32_t hgt) { return of(h).requestResize(w, hgt); },
+    [](const clap_host*) { return false; }, // the host decides when its editor window shows
+    [](const clap_host*) { return false; },
+    [](const clap_host*, bool) {},
+};
+
+const clap_host_timer_support kTimer{
+    [](const clap_host* h, uint32_t period, clap_id* id) { return of(h).registerTimer(period, id); },
+    [](const clap_host* h, clap_id id) { return of(h).unregisterTimer(id); },
+};
+
+const clap_host_state kState{[](const clap_host* h) { of(h).markDirty(); }};
+
+#ifndef _WIN32
+const clap_host_posix_fd_support kPosixFd{
+    [](const clap_host* h, int fd, clap_posix_fd_flags_t flags) { return of(h).registerFd(fd, flags); },
+    [](const clap_host* h, int fd, clap_posix_fd_flags_t flags) { return of(h).modifyFd(fd, flags); },
+    [](const clap_host* h, int fd) { return of(h).unregisterFd(fd); },
+};
+#endif
+
+} // namespace
+
+ClapHost::ClapHost(HostHandler& handler, std::string name, std::string version)
+    : handler_(handler), name_(std::move(name)), version_(std::move(version)) {
+    host_.clap_version = CLAP_VERSION;
+    host_.host_data = this;
+    host_.name = name_.c_str();
+    host_.vendor = "";
+    host_.url = "";
+    host_.version = version_.c_str();
+    host_.get_extension = getExtension;
+    host_.request_restart = [](const clap_host* h) { of(h).requestRestart(); };
+    host_.request_process = [](const clap_host*) {}; // the VST3 host processes on its own schedule
+    host_.request_callback = [](const clap_host* h) { of(h).requestCallback(); };
+}
+
+const void* ClapHost::getExtension(const clap_host*, const char* id) {
+    if (!id) return nullptr;
+    if (std::strcmp(id, CLAP_EXT_THREAD_CHECK) == 0) return &kThreadCheck;
+    if (std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &kParams;
+    if (std::strcmp(id, CLAP_EXT_LATENCY) == 0) return &kLatency;
+    if (std::strcmp(id, CLAP_EXT_GUI) == 0) return &kGui;
+    if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return &kTimer;
+    if (std::strcmp(id, CLAP_EXT_STATE) == 0) return &kState;
+#ifndef _WIN32
+    if (std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0) return &kPosixFd;
+#endif
+    return nullptr;
+}
+
+} // namespace kit::vst3

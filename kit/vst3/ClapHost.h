@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+
+#include "kit/clap/ClapApi.h"
+
+namespace kit::vst3 {
+
+// What a CLAP plug-in may ask of its host, answered by the VST3 component that hosts it.
+// Each call's thread is the one CLAP allows for it.
+class HostHandler {
+public:
+    virtual ~HostHandler() = default;
+    // Any thread.
+    virtual void requestRestart() = 0;
+    virtual void requestCallback() = 0;
+    virtual void requestFlush() = 0;
+    virtual bool isMainThread() const = 0;
+    virtual bool isAudioThread() const = 0;
+    // Main thread.
+    virtual void rescanParams(clap_param_rescan_flags flags) = 0;
+    virtual void latencyChanged() = 0;
+    virtual bool requestResize(uint32_t width, uint32_t height) = 0;
+    virtual bool registerTimer(uint32_t periodMs, clap_id* id) = 0;
+    virtual bool unregisterTimer(clap_id id) = 0;
+    virtual bool registerFd(int fd, clap_posix_fd_flags_t flags) = 0;
+    virtual bool modifyFd(int fd, clap_posix_fd_flags_t flags) = 0;
+    virtual bool unregisterFd(int fd) = 0;
+    virtual void markDirty() = 0;
+};
+
+// The CLAP host record a VST3 component gives its plug-in, with the host extensions the
+// adapter offers: thread-check, params, latency, gui, timer-support, state and, on Linux,
+// posix-fd-support. Everything forwards to the handler.
+class ClapHost {
+public:
+    ClapHost(HostHandler& handler, std::string name, std::string version);
+    ClapHost(const ClapHost&) = delete;
+    ClapHost& operator=(const ClapHost&) = delete;
+
+    const clap_host* host() const { return &host_; }
+    // The handler behind a host record made by this class.
+    static HostHandler& handlerOf(const clap_host* h) { return static_cast<const ClapHost*>(h->host_data)->handler_; }
+
+private:
+    static const void* getExtension(const clap_host* h, const char* id);
+
+    HostHandler& handler_;
+    std::string name_;
+    std::string version_;
+    clap_host host_{};
+};
+
+} // namespace kit::vst3

@@ -1,0 +1,205 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kit/clap/ClapApi.h"
+#include "kit/vst3/ClapHost.h"
+#include "kit/vst3/ParamChangeEvents.h"
+#include "kit/vst3/ParamTable.h"
+#include "kit/vst3/PluginEdits.h"
+#include "kit/vst3/RunLoopBridge.h"
+#include "kit/vst3/Vst3Api.h"
+
+namespace kit::vst3 {
+
+class PlugView;
+
+// One CLAP plug-in presented as one VST3 object that is component, audio processor and edit
+// controller at once (hosts find the controller by asking the component for it). It drives
+// the plug-in only through its CLAP interfaces.
+//
+// Threads: the host's UI thread, the one that calls initialize, is CLAP's main thread; the
+// thread inside process is its audio thread. Edits the plug-in reports from process reach
+// the host's component handler on the main thread, through a lock-free queue drained by the
+// run loop's tick or by the next main-thread call. No bypass parameter is added: a host
+// bypasses the plug-in on its own unless the plug-in declares a bypass parameter.
+class Component final : public Steinberg::Vst::IComponent,
+                        public Steinberg::Vst::IAudioProcessor,
+                        public Steinberg::Vst::IProcessContextRequirements,
+                        public Steinberg::Vst::IEditController,
+                        private HostHandler
+#if SMTG_OS_LINUX
+    ,
+                        private RunLoopBridge::Sink
+#endif
+{
+public:
+    Component(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor);
+
+    // FUnknown
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+    Steinberg::uint32 PLUGIN_API addRef() override;
+    Steinberg::uint32 PLUGIN_API release() override;
+
+    // IPluginBase
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
+    Steinberg::tresult PLUGIN_API terminate() override;
+
+    // IComponent
+    Steinberg::tresult PLUGIN_API getControllerClassId(Steinberg::TUID classId) override;
+    Steinberg::tresult PLUGIN_API setIoMode(Steinberg::Vst::IoMode mode) override;
+    Steinberg::int32 PLUGIN_API getBusCount(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir) override;
+    Steinberg::tresult PLUGIN_API getBusInfo(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                             Steinberg::int32 index, Steinberg::Vst::BusInfo& bus) override;
+    Steinberg::tresult PLUGIN_API getRoutingInfo(Steinberg::Vst::RoutingInfo& inInfo,
+                                                 Steinberg::Vst::RoutingInfo& outInfo) override;
+    Steinberg::tresult PLUGIN_API activateBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                              Steinberg::int32 index, Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+
+    // IAudioProcessor
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
+                                                     Steinberg::int32 numIns,
+                                                     Steinberg::Vst::SpeakerArrangement* outputs,
+                                                     Steinberg::int32 numOuts) override;
+    Steinberg::tresult PLUGIN_API getBusArrangement(Steinberg::Vst::BusDirection dir, Steinberg::int32 index,
+                                                    Steinberg::Vst::SpeakerArrangement& arr) override;
+    Steinberg::tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+    Steinberg::uint32 PLUGIN_API getTailSamples() override;
+
+    // IProcessContextRequirements
+    Steinberg::uint32 PLUGIN_API getProcessContextRequirements() override;
+
+    // IEditController
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+    Steinberg::int32 PLUGIN_API getParameterCount() override;
+    Steinberg::tresult PLUGIN_API getParameterInfo(Steinberg::int32 paramIndex,
+                                                   Steinberg::Vst::ParameterInfo& info) override;
+    Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID id,
+                                                        Steinberg::Vst::ParamValue valueNormalized,
+                                                        Steinberg::Vst::String128 string) override;
+    Steinberg::tresult PLUGIN_API getParamValueByString(Steinberg::Vst::ParamID id, Steinberg::Vst::TChar* string,
+                                                        Steinberg::Vst::ParamValue& valueNormalized) override;
+    Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain(Steinberg::Vst::ParamID id,
+                                                                 Steinberg::Vst::ParamValue valueNormalized) override;
+    Steinberg::Vst::ParamValue PLUGIN_API plainParamToNormalized(Steinberg::Vst::ParamID id,
+                                                                 Steinberg::Vst::ParamValue plainValue) override;
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
+    Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
+                                                     Steinberg::Vst::ParamValue value) override;
+    Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+
+    // For the editor view (main thread).
+    const clap_plugin* plugin() const { return plugin_; }
+    const clap_plugin_gui* gui() const { return gui_; }
+    void viewClosed(PlugView* view);
+    void setRunLoop(Steinberg::FUnknown* frame);
+
+private:
+    struct Bus {
+        std::string name;
+        uint32_t channels = 0;
+        bool main = false;
+        bool active = true;
+    };
+
+    ~Component();
+    void destroyPlugin();
+    void readPorts();
+    void loadParams();
+    bool activatePlugin();
+    void deactivatePlugin();
+    void stopProcessing();
+    // Main thread: hands queued edits to the host, restarts, flushes and callbacks.
+    void service();
+    void forwardEdit(const PluginEdit& edit);
+    void announceValueChanges(bool asEdits);
+    const ParamEntry* paramFor(Steinberg::Vst::ParamID id) const;
+    double currentPlain(const ParamEntry& p) const;
+
+    // HostHandler
+    void requestRestart() override;
+    void requestCallback() override;
+    void requestFlush() override;
+    bool isMainThread() const override;
+    bool isAudioThread() const override;
+    void rescanParams(clap_param_rescan_flags flags) override;
+    void latencyChanged() override;
+    bool requestResize(uint32_t width, uint32_t height) override;
+    bool registerTimer(uint32_t periodMs, clap_id* id) override;
+    bool unregisterTimer(clap_id id) override;
+    bool registerFd(int fd, clap_posix_fd_flags_t flags) override;
+    bool modifyFd(int fd, clap_posix_fd_flags_t flags) override;
+    bool unregisterFd(int fd) override;
+    void markDirty() override;
+
+#if SMTG_OS_LINUX
+    // RunLoopBridge::Sink
+    void timerFired(clap_id id) override;
+    void fdReady(int fd, clap_posix_fd_flags_t flags) override;
+    void serviceTick() override;
+#endif
+
+    std::atomic<Steinberg::uint32> refs_{1};
+    const clap_plugin_factory* factory_;
+    const clap_plugin_descriptor* descriptor_;
+    std::unique_ptr<ClapHost> host_;
+    std::thread::id mainThread_;
+
+    // The plug-in and the extensions it offers; set by initialize.
+    const clap_plugin* plugin_ = nullptr;
+    const clap_plugin_params* params_ = nullptr;
+    const clap_plugin_state* state_ = nullptr;
+    const clap_plugin_latency* latency_ = nullptr;
+    const clap_plugin_tail* tail_ = nullptr;
+    const clap_plugin_render* render_ = nullptr;
+    const clap_plugin_audio_ports* audioPorts_ = nullptr;
+    const clap_plugin_gui* gui_ = nullptr;
+    const clap_plugin_timer_support* timerSupport_ = nullptr;
+    const clap_plugin_posix_fd_support* posixFd_ = nullptr;
+
+    Steinberg::FUnknown* context_ = nullptr;
+    Steinberg::Vst::IComponentHandler* handler_ = nullptr;
+    PlugView* view_ = nullptr;
+#if SMTG_OS_LINUX
+    RunLoopBridge runLoop_;
+    Steinberg::Linux::IRunLoop* contextLoop_ = nullptr; // a run loop the host context offers
+#endif
+
+    std::vector<Bus> inputs_;
+    std::vector<Bus> outputs_;
+    ParamTable table_;
+    // Main thread: the normalised value of each parameter the host was last told of.
+    std::vector<double> told_;
+
+    double sampleRate_ = 0.0;
+    Steinberg::int32 maxBlock_ = 0;
+    bool active_ = false;
+    std::atomic<bool> processingWanted_{false};
+    bool servicing_ = false;
+    bool loadingState_ = false;
+    std::atomic<bool> started_{false};
+    std::atomic<bool> restartRequested_{false};
+    std::atomic<bool> callbackRequested_{false};
+    std::atomic<bool> flushRequested_{false};
+
+    // Audio thread.
+    ParamChangeEvents inEvents_;
+    PluginEdits edits_;
+    std::vector<clap_audio_buffer> inBuffers_;
+    std::vector<clap_audio_buffer> outBuffers_;
+    int64_t steadyTime_ = 0;
+};
+
+} // namespace kit::vst3

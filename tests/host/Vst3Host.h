@@ -1,0 +1,205 @@
+#pragma once
+// A VST3 host of our own for tests: it loads a built module with dlopen, calls its VST3 entry
+// points and drives the plug-in through the VST3 interfaces only, recording every call the
+// plug-in makes on it.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/vst3/Vst3Api.h"
+
+namespace kit::test::vst3 {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+// FUnknown for host objects the test owns: reference counts are kept but never free.
+template <class First, class... Rest>
+class Implements : public First, public Rest... {
+public:
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override {
+        if (!obj) return kInvalidArgument;
+        void* found = nullptr;
+        if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, First::iid))
+            found = static_cast<First*>(this);
+        [[maybe_unused]] auto consider = [&](void* as, const FUID& id) {
+            if (!found && FUnknownPrivate::iidEqual(iid, id)) found = as;
+        };
+        (consider(static_cast<Rest*>(this), Rest::iid), ...);
+        *obj = found;
+        if (!found) return kNoInterface;
+        addRef();
+        return kResultOk;
+    }
+    uint32 PLUGIN_API addRef() override { return static_cast<uint32>(++refs); }
+    uint32 PLUGIN_API release() override { return static_cast<uint32>(--refs); }
+    std::atomic<int> refs{1};
+};
+
+// The built module: ModuleEntry on load, ModuleExit on unload.
+class Vst3Module {
+public:
+    explicit Vst3Module(const std::string& path);
+    ~Vst3Module();
+    Vst3Module(const Vst3Module&) = delete;
+    Vst3Module& operator=(const Vst3Module&) = delete;
+
+    bool loaded() const { return factory_ != nullptr; }
+    const std::string& error() const { return error_; }
+    IPluginFactory* factory() const { return factory_; }
+    // The class id of the class at index (the only one, by default).
+    bool classId(TUID cid, int32 index = 0) const;
+    void* symbol(const char* name) const;
+
+private:
+    void* handle_ = nullptr;
+    bool entered_ = false;
+    IPluginFactory* factory_ = nullptr;
+    std::string error_;
+};
+
+class HostApplication : public Implements<IHostApplication> {
+public:
+    tresult PLUGIN_API getName(String128 name) override;
+    tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override;
+};
+
+// Records the edits and restarts the plug-in reports; a test may react to restarts as a
+// host would.
+class ComponentHandler : public Implements<IComponentHandler, IComponentHandler2> {
+public:
+    struct Edit {
+        char kind; // 'b' begin, 'v' value, 'e' end
+        ParamID id;
+        ParamValue value;
+        bool operator==(const Edit&) const = default;
+    };
+    tresult PLUGIN_API beginEdit(ParamID id) override;
+    tresult PLUGIN_API performEdit(ParamID id, ParamValue value) override;
+    tresult PLUGIN_API endEdit(ParamID id) override;
+    tresult PLUGIN_API restartComponent(int32 flags) override;
+    tresult PLUGIN_API setDirty(TBool state) override;
+    tresult PLUGIN_API requestOpenEditor(FIDString) override { return kNotImplemented; }
+    tresult PLUGIN_API startGroupEdit() override { return kNotImplemented; }
+    tresult PLUGIN_API finishGroupEdit() override { return kNotImplemented; }
+
+    std::vector<Edit> edits;
+    std::vector<int32> restarts;
+    int dirty = 0;
+    std::function<void(int32)> onRestart;
+};
+
+// The editor's frame with the Linux run loop: timers and descriptors are recorded and fired
+// by the test; resizeView passes the new size to the view, as hosts do.
+class PlugFrame : public Implements<IPlugFrame, Linux::IRunLoop> {
+public:
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override;
+    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override;
+    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override;
+    tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval ms) override;
+    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler* handler) override;
+    // Fires every registered timer once.
+    void tick();
+
+    struct Timer {
+        Linux::ITimerHandler* handler;
+        Linux::TimerInterval ms;
+    };
+    std::vector<Timer> timers;
+    std::vector<std::pair<Linux::IEventHandler*, int>> fdHandlers;
+    std::vector<std::pair<int32, int32>> resizes;
+    bool acceptResize = true;
+};
+
+// One point list for one parameter; storage fixed at construction.
+class ParamQueue : public Implements<IParamValueQueue> {
+public:
+    explicit ParamQueue(ParamID id = 0, std::size_t capacity = 64);
+    ParamID PLUGIN_API getParameterId() override { return id; }
+    int32 PLUGIN_API getPointCount() override { return count; }
+    tresult PLUGIN_API getPoint(int32 index, int32& offset, ParamValue& value) override;
+    tresult PLUGIN_API addPoint(int32 offset, ParamValue value, int32& index) override;
+
+    ParamID id;
+    int32 count = 0;
+    std::vector<std::pair<int32, ParamValue>> points;
+};
+
+// The parameter changes of one process call; storage fixed at construction.
+class ParamChanges : public Implements<IParameterChanges> {
+public:
+    explicit ParamChanges(std::size_t capacity = 32);
+    int32 PLUGIN_API getParameterCount() override { return count; }
+    IParamValueQueue* PLUGIN_API getParameterData(int32 index) override;
+    IParamValueQueue* PLUGIN_API addParameterData(const ParamID& id, int32& index) override;
+    // Adds one point, to the queue of that parameter.
+    void add(ParamID id, int32 offset, ParamValue normalized);
+    void clear() { count = 0; }
+
+    int32 count = 0;
+    std::vector<ParamQueue> queues;
+};
+
+// A stream in memory. Reads give at most maxRead bytes at a time, writes take at most
+// maxWrite; once failAt bytes have passed, calls answer kResultFalse.
+class MemoryStream : public Implements<IBStream> {
+public:
+    explicit MemoryStream(std::string text = {}) : data(std::move(text)) {}
+    tresult PLUGIN_API read(void* buffer, int32 numBytes, int32* numBytesRead) override;
+    tresult PLUGIN_API write(void* buffer, int32 numBytes, int32* numBytesWritten) override;
+    tresult PLUGIN_API seek(int64 pos, int32 mode, int64* result) override;
+    tresult PLUGIN_API tell(int64* pos) override;
+
+    std::string data;
+    std::size_t pos = 0;
+    int32 maxRead = INT32_MAX;
+    int32 maxWrite = INT32_MAX;
+    std::size_t failAt = SIZE_MAX;
+    int calls = 0;
+};
+
+// Stereo (or any) buffers and a ProcessData that points at them.
+class AudioBlock {
+public:
+    AudioBlock(int32 frames, int32 inChannels = 2, int32 outChannels = 2);
+    std::vector<float>& in(int32 c) { return in_[static_cast<std::size_t>(c)]; }
+    std::vector<float>& out(int32 c) { return out_[static_cast<std::size_t>(c)]; }
+    // The data for a call of the given frame count (up to the block's size).
+    ProcessData& data(int32 frames, IParameterChanges* changes = nullptr, ProcessContext* context = nullptr);
+
+private:
+    std::vector<std::vector<float>> in_, out_;
+    std::vector<float*> inPtr_, outPtr_;
+    AudioBusBuffers inBus_{}, outBus_{};
+    ProcessData data_{};
+};
+
+// One instance of a class: component, processor and controller, initialised with the
+// test's host context and component handler.
+class Vst3Plugin {
+public:
+    Vst3Plugin(const Vst3Module& module, int32 classIndex = 0);
+    ~Vst3Plugin();
+    Vst3Plugin(const Vst3Plugin&) = delete;
+    Vst3Plugin& operator=(const Vst3Plugin&) = delete;
+
+    bool valid() const { return component && processor && controller; }
+    // setupProcessing, setActive(true), setProcessing(true).
+    bool start(double sampleRate = 48000.0, int32 maxBlock = 1024);
+    void stop();
+    // The handler's restart answer of most hosts: stop, deactivate, activate, start.
+    void cycle();
+    ParamID paramId(const char* title) const;
+
+    HostApplication app;
+    ComponentHandler handler;
+    IComponent* component = nullptr;
+    IAudioProcessor* processor = nullptr;
+    IEditController* controller = nullptr;
+    double sampleRate = 48000.0;
+    int32 maxBlock = 1024;
+};
+
+} // namespace kit::test::vst3
