@@ -4,10 +4,12 @@
 //
 // A reference keeps, for every 20 ms segment of the render and for each channel, the peak
 // magnitude, the RMS and the mean (the mean catches a flipped polarity). A figure passes
-// within 1e-5 of its segment's peak on that channel (100 dB below the segment's loudest
-// sample), plus 1e-7: every figure is bounded by that peak, so changes of each sample by
-// up to 1e-6 of its value (rounding in a faster inner loop, say) stay ten times inside,
-// while a change of level of 0.001 dB in a segment is already caught.
+// within 1e-5 of the segment's peak on that channel, in the render or in the dry loop,
+// whichever is louder, plus 1e-7: every figure is bounded by the render's peak, so changes
+// of each processed sample by up to 1e-6 of its value (rounding in a faster inner loop, say)
+// stay five to ten times inside, even with Delta on, where such a change of the processed
+// sound shows against only the small difference to the dry one. A change of level by
+// 0.001 dB in a segment is already caught.
 //
 // To rewrite the references after a deliberate change of sound, run
 //   SNAPTER_GOLDEN_WRITE=1 build/tests/snapter_tool_tests --gtest_filter='GoldenRender*'
@@ -33,18 +35,19 @@ namespace {
 
 struct Setting {
     const char* name;                // the reference file is golden/NAME.txt
-    std::vector<std::string> args;   // snapter-render options after -o
+    const char* rate;                // the demo loop's sample rate
+    std::vector<std::string> args;   // further snapter-render options
 };
 
 const Setting kSettings[] = {
-    {"attack-down-sustain-up", {"--set", "attack=-100", "--set", "sustain=100"}},
-    {"fast-clip-lookahead",
+    {"attack-down-sustain-up", "48000", {"--set", "attack=-100", "--set", "sustain=100"}},
+    {"fast-clip-lookahead", "48000",
      {"--set", "attack=80", "--set", "sustain=-40", "--set", "speed=0", "--set", "clip=on", "--set", "lookahead=on",
       "--block", "333"}},
-    {"slow-mix-44k",
-     {"--set", "attack=60", "--set", "sustain=30", "--set", "speed=100", "--set", "mix=70", "--rate", "44100", "--block",
-      "100"}},
-    {"delta", {"--set", "attack=100", "--set", "sustain=-100", "--set", "speed=50", "--set", "mix=80", "--set", "delta=on"}},
+    {"slow-mix-44k", "44100",
+     {"--set", "attack=60", "--set", "sustain=30", "--set", "speed=100", "--set", "mix=70", "--block", "100"}},
+    {"delta", "48000",
+     {"--set", "attack=100", "--set", "sustain=-100", "--set", "speed=50", "--set", "mix=80", "--set", "delta=on"}},
 };
 
 // Names a setting in test output.
@@ -71,7 +74,9 @@ std::string joined(const std::vector<std::string>& args) {
     return s;
 }
 
-std::string headerLine(const Setting& setting) { return "# snapter-render demo loop" + joined(setting.args); }
+std::string headerLine(const Setting& setting) {
+    return std::string("# snapter-render demo loop --rate ") + setting.rate + joined(setting.args);
+}
 
 // Figures of the stereo float samples, in segments of 20 ms.
 std::vector<Segment> summarise(const std::vector<float>& interleaved, int sampleRate) {
@@ -142,30 +147,40 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
+    // The demo loop rendered with these options, as stereo float samples.
+    std::vector<float> render(const char* rate, const std::vector<std::string>& args) const {
+        const fs::path wav = dir_ / "render.wav";
+        std::string cmd = quoted(KIT_RENDER_TOOL) + " -o " + quoted(wav.string()) + " --rate " + rate;
+        for (const auto& a : args) cmd += " " + quoted(a);
+        cmd += " >/dev/null 2>" + quoted((dir_ / "stderr").string());
+        std::vector<float> samples;
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        SF_INFO info{};
+        SNDFILE* f = sf_open(wav.c_str(), SFM_READ, &info);
+        EXPECT_NE(f, nullptr) << sf_strerror(nullptr);
+        if (!f) return samples;
+        EXPECT_EQ(info.channels, 2);
+        samples.resize(static_cast<std::size_t>(info.frames * info.channels));
+        EXPECT_EQ(sf_readf_float(f, samples.data(), info.frames), info.frames);
+        sf_close(f);
+        return samples;
+    }
+
     fs::path dir_;
 };
 
 TEST_P(GoldenRender, TheDemoLoopSoundsAsReviewed) {
     const Setting& setting = GetParam();
-    const fs::path wav = dir_ / "render.wav";
-    std::string cmd = quoted(KIT_RENDER_TOOL) + " -o " + quoted(wav.string());
-    for (const auto& a : setting.args) cmd += " " + quoted(a);
-    cmd += " >/dev/null 2>" + quoted((dir_ / "stderr").string());
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-
-    SF_INFO info{};
-    SNDFILE* f = sf_open(wav.c_str(), SFM_READ, &info);
-    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-    ASSERT_EQ(info.channels, 2);
-    std::vector<float> samples(static_cast<std::size_t>(info.frames * 2));
-    ASSERT_EQ(sf_readf_float(f, samples.data(), info.frames), info.frames);
-    sf_close(f);
-    const std::vector<Segment> got = summarise(samples, info.samplerate);
+    const int sampleRate = std::atoi(setting.rate);
+    const std::vector<Segment> got = summarise(render(setting.rate, setting.args), sampleRate);
+    const std::vector<Segment> dry = summarise(render(setting.rate, {}), sampleRate);
+    ASSERT_FALSE(got.empty());
+    ASSERT_EQ(dry.size(), got.size());
 
     const fs::path reference = fs::path(KIT_GOLDEN_DIR) / (std::string(setting.name) + ".txt");
     const char* rewrite = std::getenv("SNAPTER_GOLDEN_WRITE");
     if (rewrite && *rewrite && std::string(rewrite) != "0") {
-        ASSERT_TRUE(writeReference(reference, setting, info.samplerate, got)) << reference;
+        ASSERT_TRUE(writeReference(reference, setting, sampleRate, got)) << reference;
         GTEST_SKIP() << "rewrote " << reference << "; review the change before committing it";
     }
 
@@ -181,13 +196,13 @@ TEST_P(GoldenRender, TheDemoLoopSoundsAsReviewed) {
     for (std::size_t k = 0; k < got.size(); ++k) {
         ASSERT_EQ(got[k].frame, want[k].frame) << reference;
         for (int c = 0; c < 2; ++c) {
-            const double tolerance = 1e-5 * want[k].figures[c][0] + 1e-7;
+            const double tolerance = 1e-5 * std::max(want[k].figures[c][0], dry[k].figures[c][0]) + 1e-7;
             for (int i = 0; i < kFigures; ++i) {
                 const double off = std::fabs(got[k].figures[c][i] - want[k].figures[c][i]);
                 worst = std::max(worst, off / tolerance);
                 if (off > tolerance && ++failures <= 5)
                     ADD_FAILURE() << setting.name << ": " << (c ? "right" : "left") << " " << kFigureNames[i]
-                                  << " of the segment at " << 1000.0 * static_cast<double>(got[k].frame) / info.samplerate
+                                  << " of the segment at " << 1000.0 * static_cast<double>(got[k].frame) / sampleRate
                                   << " ms is " << got[k].figures[c][i] << ", the reference " << want[k].figures[c][i];
             }
         }
