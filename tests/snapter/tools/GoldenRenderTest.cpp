@@ -12,7 +12,7 @@
 // 0.001 dB in a segment is already caught.
 //
 // To rewrite the references after a deliberate change of sound, run
-//   SNAPTER_GOLDEN_WRITE=1 build/tests/snapter_tool_tests --gtest_filter='GoldenRender*'
+//   SNAPTER_GOLDEN_WRITE=1 build/tests/snapter_tool_tests --gtest_filter='*GoldenRender*'
 // and review the difference of tests/snapter/tools/golden/ before committing it. CI never
 // sets the variable.
 #include <gtest/gtest.h>

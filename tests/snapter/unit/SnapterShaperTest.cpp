@@ -158,6 +158,7 @@ std::size_t loudest(const std::vector<double>& v) {
 // At the onset the slow envelope is still below -60 dBFS, so the target is the full
 // +24 dB and the gain follows it with its 1 ms smoothing: 24 x (1 - 1/e) dB by 1 ms. Then
 // the slow envelope catches up, the target falls and meets the rising gain after 2.6 ms.
+// (The other figures are the gain law worked through in double precision.)
 TEST(SnapterShaper, AttackOnAStepReaches15DbBy1MsAndPeaksAt2Point6Ms) {
     Shaper s;
     s.set(kAttack, 100.0);
@@ -187,7 +188,7 @@ TEST(SnapterShaper, AttackOnAStepReaches15DbBy1MsAndPeaksAt2Point6Ms) {
 // Speed 0 to Speed 100. After a step the boost returns to 0 dB as the slow envelope
 // rises, so its tail falls with the slow rise time constant: 12.5 ms at Speed 0, 100 ms
 // at Speed 100 (measured between 3 and 5 time constants, where the 1 ms smoothing of the
-// gain no longer matters).
+// gain no longer matters). The peaks are the gain law worked through in double precision.
 TEST(SnapterShaper, SpeedStretchesTheReturnOfTheBoostEightfold) {
     const struct {
         double speed;
