@@ -55,6 +55,78 @@ TEST(ShaperState, SpeedSetsTheEnvelopeTimeConstants) {
     }
 }
 
+// The one-pole coefficient for a time constant in milliseconds at 48 kHz, in double.
+double onePole48k(double milliseconds) { return 1.0 - std::exp(-1000.0 / (milliseconds * 48000.0)); }
+
+// Within a relative 2e-5 (single-precision rounding over thousands of frames stays below 3e-6)
+// or 1e-9 absolute near zero.
+void expectClose(double got, double expected, const char* what, float speed, int frame) {
+    EXPECT_NEAR(got, expected, 2e-5 * std::fabs(expected) + 1e-9) << what << " at speed " << speed << ", frame " << frame;
+}
+
+// A step of 0.5 from silence: the fast envelope is one pole towards it, the slow one a
+// second pole behind the first, both with their rise time constants, 0.5 and 25 ms times
+// 0.5 x 8^speed.
+TEST(ShaperState, OnAStepTheEnvelopesRiseWithTheirRiseTimeConstants) {
+    const double x = 0.5;
+    for (float speed : {0.0f, 0.33f, 1.0f}) {
+        const double scale = 0.5 * std::pow(8.0, static_cast<double>(speed));
+        const double a = onePole48k(0.5 * scale), b = onePole48k(25.0 * scale);
+        ShaperState s;
+        prepareShaper(s, 48000.0);
+        setShaperSpeed(s, speed);
+        int frame = 0;
+        for (int at : {1, 2, 12, 24, 48, 240, 960, 4800}) {
+            while (frame < at) {
+                advanceDetector(s, 0.5f, -0.25f);
+                ++frame;
+            }
+            const double fast = x * (1.0 - std::pow(1.0 - a, at));
+            const double slow = x * (1.0 - std::pow(1.0 - b, at) -
+                                     b * (1.0 - a) * (std::pow(1.0 - b, at) - std::pow(1.0 - a, at)) / (a - b));
+            expectClose(s.fastEnvelope, fast, "fast", speed, at);
+            expectClose(s.slowEnvelope, slow, "slow", speed, at);
+        }
+    }
+}
+
+// The step ends with a detector window (17 ms, 816 frames at 48 kHz). Its peak is held
+// for one more window; then the fast envelope falls with its fall time constant, 20 ms
+// times 0.5 x 8^speed, and the slow one follows it down with 250 ms times the same.
+TEST(ShaperState, AfterThePeakHoldTheEnvelopesFallWithTheirFallTimeConstants) {
+    const double x = 0.5;
+    const int window = 816;
+    for (float speed : {0.0f, 0.33f, 1.0f}) {
+        const double scale = 0.5 * std::pow(8.0, static_cast<double>(speed));
+        const double a = onePole48k(20.0 * scale), b = onePole48k(250.0 * scale);
+        ShaperState s;
+        prepareShaper(s, 48000.0);
+        ASSERT_EQ(s.windowLength, window);
+        setShaperSpeed(s, speed);
+        // Long enough for both envelopes to settle on the step, even at speed 1 (in single
+        // precision they stop a hair below it, where a step rounds to nothing).
+        for (int i = 0; i < 60 * window; ++i) advanceDetector(s, -0.5f, 0.125f);
+        for (int i = 0; i < window; ++i) {
+            advanceDetector(s, 0.0f, 0.0f);
+            ASSERT_NEAR(s.fastEnvelope, x, 1e-5) << "held, frame " << i << " at speed " << speed;
+        }
+        ASSERT_NEAR(s.slowEnvelope, x, 1e-4) << speed;
+        const double fast0 = s.fastEnvelope, slow0 = s.slowEnvelope;
+        int frame = 0;
+        for (int at : {1, 2, 48, 480, 2400, 4800}) {
+            while (frame < at) {
+                advanceDetector(s, 0.0f, 0.0f);
+                ++frame;
+            }
+            const double fast = fast0 * std::pow(1.0 - a, at);
+            const double slow = slow0 * std::pow(1.0 - b, at) +
+                                fast0 * b * (1.0 - a) * (std::pow(1.0 - b, at) - std::pow(1.0 - a, at)) / (a - b);
+            expectClose(s.fastEnvelope, fast, "fast", speed, at);
+            expectClose(s.slowEnvelope, slow, "slow", speed, at);
+        }
+    }
+}
+
 TEST(ShaperState, PrepareSizesThePeakHoldAndTheGainSmoothing) {
     ShaperState s;
     prepareShaper(s, 44100.0);

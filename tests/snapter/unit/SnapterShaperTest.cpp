@@ -131,6 +131,89 @@ TEST(SnapterShaper, AttackRaisesTheStartOfAHitAndNegativeAttackLowersItByAsMuch)
     }
 }
 
+// A step from silence to a steady level: +0.5 on the left, -0.25 on the right.
+Stereo step(std::size_t frames, std::size_t silentFrames) {
+    Stereo s(frames);
+    std::fill(s.left.begin() + static_cast<std::ptrdiff_t>(silentFrames), s.left.end(), 0.5f);
+    std::fill(s.right.begin() + static_cast<std::ptrdiff_t>(silentFrames), s.right.end(), -0.25f);
+    return s;
+}
+
+// The gain the shaper applied to each frame of a steady level, in dB, from the output.
+std::vector<double> appliedGainDb(const Stereo& in, const Stereo& out, std::size_t first) {
+    std::vector<double> db;
+    for (std::size_t i = first; i < in.frames(); ++i) {
+        const double left = 20.0 * std::log10(static_cast<double>(out.left[i]) / in.left[i]);
+        const double right = 20.0 * std::log10(static_cast<double>(out.right[i]) / in.right[i]);
+        EXPECT_NEAR(left, right, 1e-5) << "frame " << i; // one gain for both channels
+        db.push_back(left);
+    }
+    return db;
+}
+
+std::size_t loudest(const std::vector<double>& v) {
+    return static_cast<std::size_t>(std::max_element(v.begin(), v.end()) - v.begin());
+}
+
+// At the onset the slow envelope is still below -60 dBFS, so the target is the full
+// +24 dB and the gain follows it with its 1 ms smoothing: 24 x (1 - 1/e) dB by 1 ms. Then
+// the slow envelope catches up, the target falls and meets the rising gain after 2.6 ms.
+// (The other figures are the gain law worked through in double precision.)
+TEST(SnapterShaper, AttackOnAStepReaches15DbBy1MsAndPeaksAt2Point6Ms) {
+    Shaper s;
+    s.set(kAttack, 100.0);
+    ASSERT_TRUE(s.activate(48000));
+    const Stereo in = step(480 + 960, 480);
+    const Stereo out = s.process(in, 64);
+    for (std::size_t i = 0; i < 480; ++i) ASSERT_EQ(out.left[i], 0.0f) << i;
+    const std::vector<double> db = appliedGainDb(in, out, 480);
+    // Frame of the hit (1 = its first) and the gain there.
+    const struct {
+        std::size_t frame;
+        double db;
+    } expected[] = {
+        {1, 24.0 * (1.0 - std::exp(-1.0 / 48.0))},
+        {24, 9.4433},
+        {48, 24.0 * (1.0 - std::exp(-1.0))}, // 15.171
+        {96, 20.7520},
+        {125, 21.6756},                      // the peak
+        {480, 10.8113},
+        {960, 5.5984},
+    };
+    for (const auto& e : expected) EXPECT_NEAR(db[e.frame - 1], e.db, 0.01) << "frame " << e.frame << " of the hit";
+    EXPECT_NEAR(static_cast<double>(loudest(db) + 1), 125.0, 2.0); // the top is flat to 0.001 dB
+}
+
+// The time scale 0.5 x 8^speed stretches everything the detector does eightfold from
+// Speed 0 to Speed 100. After a step the boost returns to 0 dB as the slow envelope
+// rises, so its tail falls with the slow rise time constant: 12.5 ms at Speed 0, 100 ms
+// at Speed 100 (measured between 3 and 5 time constants, where the 1 ms smoothing of the
+// gain no longer matters). The peaks are the gain law worked through in double precision.
+TEST(SnapterShaper, SpeedStretchesTheReturnOfTheBoostEightfold) {
+    const struct {
+        double speed;
+        double tauMs;       // slow rise
+        std::size_t peakAt; // frame of the hit
+        double peakDb;
+    } cases[] = {{0.0, 12.5, 89, 18.2452}, {100.0, 100.0, 403, 23.9945}};
+    double measured[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const auto& c = cases[k];
+        Shaper s;
+        s.set(kAttack, 100.0);
+        s.set(kSpeed, c.speed);
+        ASSERT_TRUE(s.activate(48000));
+        const Stereo in = step(static_cast<std::size_t>(c.tauMs * 48.0 * 5.0) + 960, 960);
+        const std::vector<double> db = appliedGainDb(in, s.process(in), 960);
+        EXPECT_NEAR(static_cast<double>(loudest(db) + 1), static_cast<double>(c.peakAt), 2.0) << c.speed;
+        EXPECT_NEAR(db[loudest(db)], c.peakDb, 0.01) << c.speed;
+        const auto at = [&](double ms) { return db[static_cast<std::size_t>(std::lround(ms * 48.0)) - 1]; };
+        measured[k] = 2.0 * c.tauMs / std::log(at(3.0 * c.tauMs) / at(5.0 * c.tauMs));
+        EXPECT_NEAR(measured[k], c.tauMs, c.tauMs * 0.03) << c.speed;
+    }
+    EXPECT_NEAR(measured[1] / measured[0], 8.0, 0.08);
+}
+
 TEST(SnapterShaper, SustainLengthensADecayingTailUpTo24Db) {
     Shaper s;
     s.set(kSustain, 100.0);
