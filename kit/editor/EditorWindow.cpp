@@ -19,6 +19,7 @@ extern "C" {
 #include "kit/plugin/EditorContext.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Fonts.h"
+#include "kit/ui/Header.h"
 #include "kit/ui/Palette.h"
 #include "kit_nanovg_gl.h"
 
@@ -28,6 +29,7 @@ namespace {
 constexpr double kDoubleClickSeconds = 0.35;
 constexpr float kDoubleClickDistance = 4.0f;
 constexpr float kGripSize = 16.0f;
+constexpr float kHeaderHeight = 48.0f;
 
 std::uint32_t roundPixels(double v) { return v <= 0.0 ? 0u : static_cast<std::uint32_t>(std::lround(v)); }
 
@@ -100,7 +102,11 @@ EditorWindow::~EditorWindow() {
 
 void EditorWindow::assemble() {
     layoutKey_ = context_->editorLayoutKey();
+    const ui::Point W = root_.size();
+    root_.make<ui::Header>(*context_, root_, ui::Rect{0.0f, 0.0f, W.x, kHeaderHeight});
+    // Slot of the preset bar: products with factory presets get it here, over the header.
     context_->buildEditor(root_);
+    // Slot of the preset browser: last, so that when open it lies over the product's widgets.
 }
 
 std::uint32_t EditorWindow::pixels(float logical) const { return roundPixels(static_cast<double>(logical) * zoom_); }
