@@ -367,7 +367,7 @@ TEST_F(GuiWindow, HelpButtonDimsTheEditorAndShowsTheProductCard) {
     // The button is lit; the header stays as it is; below it everything is dimmed.
     EXPECT_TRUE(near(kAccent, 0)(img.at(772, 12)));
     EXPECT_TRUE(near(kBackground, 0)(img.at(5, 5)));
-    EXPECT_TRUE(near({13, 12, 11}, 2)(img.at(700, 200))) << "the Sound panel under the dim";
+    EXPECT_TRUE(near({13, 12, 11}, 2)(img.at(20, 450))) << "the Shape panel under the dim";
     EXPECT_TRUE(near({9, 9, 8}, 2)(img.at(440, 392))) << "the background under the dim";
     // The product card, centred 64 units down, in the well colour with its title in the accent.
     EXPECT_TRUE(near({5, 5, 5}, 1)(img.at(310, 70)));
