@@ -20,6 +20,7 @@ extern "C" {
 #include "kit/state/EditorSize.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Fonts.h"
+#include "kit/ui/Header.h"
 #include "kit/ui/Palette.h"
 #include "kit_nanovg_gl.h"
 
@@ -29,6 +30,7 @@ namespace {
 constexpr double kDoubleClickSeconds = 0.35;
 constexpr float kDoubleClickDistance = 4.0f;
 constexpr float kGripSize = 16.0f;
+constexpr float kHeaderHeight = 48.0f;
 
 // The context's OpenGL version is checked: the procedure lookup answers even unknown names.
 bool hasOpenGl3() {
@@ -101,7 +103,11 @@ EditorWindow::~EditorWindow() {
 
 void EditorWindow::assemble() {
     layoutKey_ = context_->editorLayoutKey();
+    const ui::Point W = root_.size();
+    root_.make<ui::Header>(*context_, root_, ui::Rect{0.0f, 0.0f, W.x, kHeaderHeight});
+    // Slot of the preset bar: products with factory presets get it here, over the header.
     context_->buildEditor(root_);
+    // Slot of the preset browser: last, so that when open it lies over the product's widgets.
 }
 
 std::uint32_t EditorWindow::pixels(float logical) const { return pixelLength(logical, zoom_); }

@@ -64,6 +64,8 @@ public:
     bool pressed() const { return pressed_; }
     // The text being typed while this widget owns the root's text edit, else null.
     const std::string* editBuffer() const { return editBuffer_; }
+    // While editing: the whole text is selected, so the next character or Backspace replaces it.
+    bool editSelected() const { return editSelected_ && *editSelected_; }
 
 private:
     friend class WidgetRoot;
@@ -71,6 +73,7 @@ private:
     bool hovered_ = false;
     bool pressed_ = false;
     const std::string* editBuffer_ = nullptr;
+    const bool* editSelected_ = nullptr;
 };
 
 } // namespace kit::ui

@@ -261,6 +261,7 @@ void WidgetRoot::openEdit(Widget* widget) {
     replacePending_ = true;
     editing_ = widget;
     widget->editBuffer_ = &editBuffer_;
+    widget->editSelected_ = &replacePending_;
 }
 
 void WidgetRoot::closeEdit(bool commit) {
@@ -268,6 +269,7 @@ void WidgetRoot::closeEdit(bool commit) {
     if (!w) return;
     editing_ = nullptr;
     w->editBuffer_ = nullptr;
+    w->editSelected_ = nullptr;
     replacePending_ = false;
     // The commit may rebuild the editor, so it gets its own copy of the text.
     const std::string text = std::move(editBuffer_);

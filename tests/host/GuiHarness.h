@@ -65,15 +65,20 @@ protected:
         pinGraphicsDrivers();
     }
 
-    // Opens the module's editor, draws 40 changing ticks and checks the statistics line it
-    // prints when destroyed (KIT_SHOT set to a file below dir); no picture is written yet.
-    static void expectStatisticsLine(const ClapModule& module, const std::filesystem::path& dir, const char* label) {
+    // Opens the module's editor (after loading state, when given), draws 40 changing ticks and
+    // checks the statistics line it prints when destroyed (KIT_SHOT set to a file below dir);
+    // no picture is written yet.
+    static void expectStatisticsLine(const ClapModule& module, const std::filesystem::path& dir, const char* label,
+                                     const std::string& state = "") {
         ScopedEnv shot("KIT_SHOT", (dir / "shot.png").string());
         const std::regex line(
             R"(   frames: [0-9]+ in the busiest second, a frame every [12] tick\(s\), [0-9]+\.[0-9]{2} ms each\n)");
         TestHost host;
         PluginInstance p(module, host);
-        X11Window parent(900, 700);
+        if (!state.empty()) {
+            ASSERT_TRUE(p.loadState(state));
+        }
+        X11Window parent(1800, 1250);
         open(p, parent);
         ticks(p, host, parent, 40, true);
         testing::internal::CaptureStdout();

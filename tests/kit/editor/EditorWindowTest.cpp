@@ -15,6 +15,7 @@
 #include "kit/editor/GuiExtension.h"
 #include "kit/glyph/Mark.h"
 #include "kit/plugin/Plugin.h"
+#include "kit/ui/Header.h"
 #include "kit/ui/WidgetRoot.h"
 #include "tests/host/X11Window.h"
 
@@ -312,6 +313,51 @@ TEST_F(EditorWindowTest, WindowEventsReachTheWidgetsInLogicalUnits) {
     ticks(2);
     EXPECT_EQ(plugin.spy->presses, 2);
     EXPECT_EQ(plugin.spy->doubleClicks, 1);
+}
+
+TEST_F(EditorWindowTest, HeaderComesFirstAndFollowsEveryRebuild) {
+    EditorWindow& w = open();
+    auto headerOf = [&]() -> const ui::Header* {
+        const auto& widgets = w.root().widgets();
+        // Without factory presets: the header and the product's own widgets only.
+        EXPECT_EQ(widgets.size(), 2u);
+        EXPECT_EQ(widgets.back().get(), plugin.spy);
+        return dynamic_cast<const ui::Header*>(widgets.front().get());
+    };
+    const ui::Header* header = headerOf();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->rect().width, 400.0f);
+    EXPECT_EQ(header->rect().height, 48.0f);
+    ASSERT_TRUE(w.setSize({520, 360}));
+    header = headerOf();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->rect().width, 520.0f);
+    plugin.layoutKey = 1;
+    ticks(1);
+    ASSERT_NE(headerOf(), nullptr);
+}
+
+TEST_F(EditorWindowTest, ZoomButtonRescalesTheWindowAndKeepsTheWidgets) {
+    EditorWindow& w = open();
+    settle(w);
+    const unsigned long child = parent->children().at(0);
+    // The zoom button spans 328 to 384 across and 8 to 40 down at zoom 1.
+    parent->sendButton(child, true, 1, 350, 20);
+    parent->sendButton(child, false, 1, 350, 20);
+    ticks(3);
+    EXPECT_EQ(plugin.editorSettings().zoom, 1.5);
+    EXPECT_EQ(w.size().width, 600u);
+    EXPECT_EQ(w.size().height, 450u);
+    EXPECT_EQ(plugin.builds, 1);
+    // At zoom 1.5 the same button is at 1.5 times the pixels; the next step is 2. The same
+    // logical spot clicked again at once would be a double click.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    parent->sendButton(child, true, 1, 525, 30);
+    parent->sendButton(child, false, 1, 525, 30);
+    ticks(3);
+    EXPECT_EQ(plugin.editorSettings().zoom, 2.0);
+    EXPECT_EQ(w.size().width, 800u);
+    EXPECT_EQ(plugin.history().undoCount(), 0u);
 }
 
 TEST_F(EditorWindowTest, GripDragAsksForASizeAndSendsNothingToWidgets) {

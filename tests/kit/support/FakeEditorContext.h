@@ -105,7 +105,7 @@ public:
     void buildEditor(ui::WidgetRoot&) override { ++builds; }
     std::int32_t editorLayoutKey() const override { return layoutKey; }
 
-    const clap_plugin_descriptor* descriptor() const override { return nullptr; }
+    const clap_plugin_descriptor* descriptor() const override { return desc; }
     std::string_view helpText() const override { return help; }
     const ui::Palette* palette() const override { return nullptr; }
     glyph::MarkPath mark() const override { return {}; }
@@ -120,6 +120,7 @@ public:
     std::int32_t layoutKey = 0;
     std::string preset;
     std::string help = "Help.";
+    const clap_plugin_descriptor* desc = nullptr;
     std::vector<PresetEntry> entries;
     EditorSettings settings;
     Size size{880.0f, 600.0f};

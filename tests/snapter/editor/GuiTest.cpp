@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,110 @@ namespace kit::test {
 namespace {
 
 std::filesystem::path freshDirectory(const char* name) { return kit::test::freshDirectory("kit-gui", name); }
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    Rgb at(int x, int y) const {
+        const unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+    // Whether some pixel of the region (in pixels) matches.
+    template <class Test>
+    bool any(int x0, int y0, int x1, int y1, Test test) const {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (test(at(x, y))) return true;
+        return false;
+    }
+};
+
+Image load(const std::filesystem::path& path) {
+    Image img;
+    int n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &img.width, &img.height, &n, 4);
+    if (!px) return {};
+    img.rgba.assign(px, px + static_cast<std::size_t>(img.width) * img.height * 4);
+    stbi_image_free(px);
+    return img;
+}
+
+auto near(Rgb want, int tolerance) {
+    return [=](Rgb c) {
+        return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+               std::abs(c.b - want.b) <= tolerance;
+    };
+}
+
+constexpr Rgb kAccent{0xD4, 0xBD, 0xFF};
+constexpr Rgb kAccentDim{0x26, 0x20, 0x32};
+constexpr Rgb kKeyFace{42, 39, 36};
+constexpr Rgb kPanel{27, 25, 23};
+constexpr Rgb kBackground{18, 17, 16};
+
+// Text in the accent over a panel: bluer than anything else there.
+bool accentText(Rgb c) { return c.b >= 150 && c.b - c.g >= 30; }
+// Dim captions over a panel.
+bool dimText(Rgb c) { return c.r >= 80 && c.r - c.b < 30; }
+
+// The logical points of the default layout the frames are checked at.
+struct Spot {
+    const char* what;
+    float x, y;
+};
+// Knob bodies, 8 under each centre (the pointers of values at 0 and 33 % point away).
+const Spot kKnobBodies[] = {
+    {"Attack", 86.67f, 517}, {"Sustain", 219.99f, 517}, {"Speed", 353.33f, 517}, {"Mix", 618, 517}};
+// The unlit dots of Clip, Delta and Lookahead.
+const Spot kToggleDots[] = {{"Clip", 460, 441}, {"Delta", 576, 441}, {"Lookahead", 716, 441}};
+// Field corners: (x, y) of each field.
+const Spot kFields[] = {{"Sound", 16, 64}, {"Shape", 16, 400}, {"Output", 440, 400}, {"Latency", 696, 400}};
+
+// Opens the editor with frames written into dir, draws a few and closes it.
+Image drawnFrame(const std::filesystem::path& dir, const char* state = nullptr) {
+    ScopedEnv frames("KIT_SHOT_FRAMES", dir.string());
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    if (state) {
+        EXPECT_TRUE(p.loadState(state));
+    }
+    X11Window parent(1800, 1250);
+    const clap_plugin_gui* gui = guiOf(p);
+    EXPECT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_TRUE(gui->set_parent(p.plugin(), parent.clapWindow()));
+    EXPECT_TRUE(gui->show(p.plugin()));
+    for (int i = 0; i < 3; ++i) {
+        parent.pump();
+        timerOf(p)->on_timer(p.plugin(), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    pinGraphicsDrivers();
+    gui->destroy(p.plugin());
+    return load(dir / "frame-00002.png");
+}
+
+// The default picture, checked at logical points scaled by the zoom.
+void expectDefaultPicture(const Image& img, float zoom) {
+    auto px = [&](float v) { return static_cast<int>(v * zoom); };
+    // The mark's flat start: a 2-unit line at y = 30.24 from x = 17.9 to 22.7.
+    EXPECT_TRUE(img.any(px(17), px(28), px(24), px(33), near(kAccent, 3))) << "mark at zoom " << zoom;
+    EXPECT_FALSE(img.any(px(50), px(2), px(60), px(10), near(kAccent, 40))) << "nothing lavender beside it";
+    for (const Spot& f : kFields) {
+        EXPECT_TRUE(img.any(px(f.x + 8), px(f.y + 6), px(f.x + 26), px(f.y + 20), accentText)) << f.what << " number";
+        EXPECT_TRUE(img.any(px(f.x + 30), px(f.y + 6), px(f.x + 70), px(f.y + 20), dimText)) << f.what << " title";
+        EXPECT_TRUE(near(kPanel, 1)(img.at(px(f.x + 4), px(f.y + 30)))) << f.what << " panel";
+    }
+    for (const Spot& k : kKnobBodies) EXPECT_TRUE(near(kKeyFace, 1)(img.at(px(k.x), px(k.y)))) << k.what;
+    for (const Spot& t : kToggleDots) EXPECT_TRUE(near(kAccentDim, 2)(img.at(px(t.x), px(t.y)))) << t.what;
+    // Speed at 33 %: its value arc starts at the lower left of the track.
+    EXPECT_TRUE(img.any(px(333), px(520), px(342), px(529), near(kAccent, 8))) << "Speed arc";
+    // Attack at 0 draws no value arc at all.
+    EXPECT_FALSE(img.any(px(62), px(485), px(112), px(530), near(kAccent, 40))) << "Attack arc";
+}
 
 TEST(GuiExtension, OffersOnlyTheEmbeddedPlatformApi) {
     TestHost host;
@@ -198,10 +303,61 @@ TEST(GuiZoom, RestoredSizeIsOfferedToTheHost) {
 
 TEST_F(GuiWindow, StatisticsLineIsPrintedOnDestroy) {
     const auto dir = freshDirectory("stats");
-    expectStatisticsLine(snapterModule(), dir, "Snapter editor:");
+    for (const char* zoom : {"1", "2"})
+        expectStatisticsLine(snapterModule(), dir, (std::string("Snapter editor at zoom ") + zoom + ":").c_str(),
+                             std::string("kit-state 1\nui.zoom=") + zoom + "\n");
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(GuiWindow, DefaultFrameShowsTheMarkTheFieldsAndTheControls) {
+    const auto dir = freshDirectory("default");
+    const Image img = drawnFrame(dir);
+    ASSERT_EQ(img.width, 880);
+    ASSERT_EQ(img.height, 600);
+    expectDefaultPicture(img, 1.0f);
+    // Between the fields and around them: the background.
+    EXPECT_TRUE(near(kBackground, 0)(img.at(440, 392)));
+    EXPECT_TRUE(near(kBackground, 0)(img.at(8, 300)));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(GuiWindow, AtZoomTwoTheSamePictureHasTwiceThePixels) {
+    const auto dir = freshDirectory("zoom2");
+    const Image img = drawnFrame(dir, "kit-state 1\nui.zoom=2\n");
+    ASSERT_EQ(img.width, 1760);
+    ASSERT_EQ(img.height, 1200);
+    expectDefaultPicture(img, 2.0f);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(GuiWindow, HelpButtonDimsTheEditorAndShowsTheProductCard) {
+    const auto dir = freshDirectory("help");
+    const auto shot = dir / "help.png";
+    ScopedEnv help("KIT_SHOT_HELP", shot.string());
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    X11Window parent(900, 700);
+    open(p, parent);
+    ticks(p, host, parent, 2);
+    const auto children = parent.children();
+    ASSERT_EQ(children.size(), 1u);
+    // The "?" button spans 768 to 800 across and 8 to 40 down.
+    parent.sendButton(children[0], true, 1, 784, 24);
+    parent.sendButton(children[0], false, 1, 784, 24);
+    ticks(p, host, parent, 4, true);
+    guiOf(p)->destroy(p.plugin());
+    const Image img = load(shot);
+    ASSERT_EQ(img.width, 880);
+    // The button is lit; the header stays as it is; below it everything is dimmed.
+    EXPECT_TRUE(near(kAccent, 0)(img.at(772, 12)));
+    EXPECT_TRUE(near(kBackground, 0)(img.at(5, 5)));
+    EXPECT_TRUE(near({13, 12, 11}, 2)(img.at(20, 450))) << "the Shape panel under the dim";
+    EXPECT_TRUE(near({9, 9, 8}, 2)(img.at(440, 392))) << "the background under the dim";
+    // The product card, centred 64 units down, in the well colour with its title in the accent.
+    EXPECT_TRUE(near({5, 5, 5}, 1)(img.at(310, 70)));
+    EXPECT_TRUE(img.any(317, 74, 400, 90, accentText));
+    std::filesystem::remove_all(dir);
+}
 
 TEST_F(GuiWindow, EmbedsAChildOfTheLogicalSize) {
     TestHost host;
@@ -247,8 +403,8 @@ TEST_F(GuiWindow, FrameCaptureWritesTheBackgroundAtFullSize) {
     ASSERT_NE(px, nullptr);
     EXPECT_EQ(w, 880);
     EXPECT_EQ(h, 600);
-    // Inside the editor, away from the resize grip: the background, opaque.
-    for (const auto& [x, y] : {std::pair{440, 300}, std::pair{5, 5}, std::pair{870, 10}, std::pair{10, 590}}) {
+    // Inside the editor, between the fields and away from the resize grip: the background.
+    for (const auto& [x, y] : {std::pair{440, 392}, std::pair{5, 5}, std::pair{870, 10}, std::pair{10, 590}}) {
         const unsigned char* q = px + (static_cast<std::size_t>(y) * w + x) * 4;
         EXPECT_EQ(q[0], 18) << x << "," << y;
         EXPECT_EQ(q[1], 17) << x << "," << y;

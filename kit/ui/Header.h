@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+#include "kit/ui/Widget.h"
+
+namespace kit {
+class EditorContext;
+}
+
+namespace kit::ui {
+
+class WidgetRoot;
+
+// The bar across the top of the editor: the product's mark, the maker's and the product's
+// names, a credit line, the help button that switches the root's help mode and the zoom
+// button that steps the editor's zoom. It has no help of its own, so its buttons keep
+// working in help mode.
+class Header final : public Widget {
+public:
+    Header(EditorContext& context, WidgetRoot& root, Rect rect);
+
+    // The zoom after z: the first step above it by more than 0.01, else the first step.
+    static double nextZoom(double z);
+
+    Rect markRect() const;
+    Rect helpButton() const;
+    Rect zoomButton() const;
+    // The maker's title ("QUORVIK", or "OZR" for the maker's own handle) and the credit
+    // line under it (empty for the handle).
+    std::string makerTitle() const;
+    std::string creditLine() const;
+    // The descriptor's name without a leading "ozr ".
+    std::string productName() const;
+
+    void draw(NVGcontext* vg) override;
+    void press(Point pos, bool fine) override;
+    void hover(Point pos) override;
+
+private:
+    bool ownVendor() const;
+    bool hoveredIn(Rect button) const;
+
+    EditorContext& context_;
+    WidgetRoot& root_;
+    Point hoverPoint_;
+};
+
+} // namespace kit::ui
