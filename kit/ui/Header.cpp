@@ -70,6 +70,7 @@ bool Header::hoveredIn(Rect button) const { return hovered() && button.contains(
 void Header::hover(Point pos) { hoverPoint_ = pos; }
 
 void Header::press(Point pos, bool) {
+    lastPress_ = pos;
     if (helpButton().contains(pos)) {
         root_.helpMode = !root_.helpMode;
         root_.helpTarget = nullptr;
@@ -78,6 +79,8 @@ void Header::press(Point pos, bool) {
         context_.setZoom(nextZoom(context_.editorSettings().zoom));
     }
 }
+
+void Header::doubleClick() { press(lastPress_, false); }
 
 void Header::draw(NVGcontext* vg) {
     const Rect& r = rect();

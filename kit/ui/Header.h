@@ -34,6 +34,8 @@ public:
 
     void draw(NVGcontext* vg) override;
     void press(Point pos, bool fine) override;
+    // A quick second click is a click too: a toggle flips back, the zoom steps on.
+    void doubleClick() override;
     void hover(Point pos) override;
 
 private:
@@ -43,6 +45,7 @@ private:
     EditorContext& context_;
     WidgetRoot& root_;
     Point hoverPoint_;
+    Point lastPress_;
 };
 
 } // namespace kit::ui

@@ -37,10 +37,13 @@ std::size_t KeyRow::keyIndexAt(Point pos) const {
 void KeyRow::hover(Point pos) { hoverPoint_ = pos; }
 
 void KeyRow::press(Point pos, bool) {
+    lastPress_ = pos;
     if (keys_.empty()) return;
     const std::size_t i = keyIndexAt(pos);
     if (keyRects()[i].contains(pos)) clickKey(i);
 }
+
+void KeyRow::doubleClick() { press(lastPress_, false); }
 
 HelpText KeyRow::help() const {
     if (keys_.empty()) return {};

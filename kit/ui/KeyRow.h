@@ -34,6 +34,8 @@ public:
     void draw(NVGcontext* vg) override;
     void hover(Point pos) override;
     void press(Point pos, bool fine) override;
+    // A quick second click is a click too: a toggle flips back, the zoom steps on.
+    void doubleClick() override;
     HelpText help() const override;
     ParamBinding boundParameter() const override;
 
@@ -54,6 +56,7 @@ private:
     EditorContext& context_;
     std::vector<Key> keys_;
     Point hoverPoint_;
+    Point lastPress_;
     std::vector<Rect> drawnRects_;
     bool compact_ = false;
 };

@@ -85,6 +85,11 @@ TEST_F(HeaderTest, ZoomButtonStepsThroughTheZooms) {
     click({z.x - 0.01f, z.y + 5});
     click({z.x + 5, z.y + z.height});
     EXPECT_DOUBLE_EQ(context.settings.zoom, 1.0);
+    // A quick second click steps on.
+    click(middle(header->zoomButton()));
+    root.pointerPress(middle(header->zoomButton()), false, true);
+    root.pointerRelease();
+    EXPECT_DOUBLE_EQ(context.settings.zoom, 2.0);
     // Zooming is no change of the setting.
     EXPECT_EQ(context.undoSteps, 0);
 }

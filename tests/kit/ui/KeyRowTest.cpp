@@ -57,6 +57,17 @@ TEST_F(KeyRowTest, AClickFlipsAtTheHalfwayMarkAsOneStep) {
     EXPECT_EQ(std::count(context.log.begin(), context.log.end(), "end 0"), 4);
 }
 
+TEST_F(KeyRowTest, AQuickSecondClickFlipsBackAsItsOwnStep) {
+    root.make<ui::Toggle>(context, 0, Rect{10, 10, 100, 32});
+    click({50, 20});
+    context.beginChange();
+    root.pointerPress({51, 21}, false, true); // the window saw a double click
+    root.pointerRelease();
+    context.endAllChanges();
+    EXPECT_EQ(value(0), 0.0);
+    EXPECT_EQ(context.undoSteps, 2);
+}
+
 TEST_F(KeyRowTest, GapsBetweenKeysDoNothing) {
     // Two keys of 100 with the 8-unit gap between them at 100 to 108.
     root.make<ui::Toggles>(context, Rect{0, 0, 208, 32}, std::vector<std::uint32_t>{0, 1});
