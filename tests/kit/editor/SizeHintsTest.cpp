@@ -32,8 +32,8 @@ HintsSeen hintsOf(TestProduct& p, double zoom) {
             seen.ok = true;
         }
     }
+    pinGraphicsDrivers(); // while the driver is loaded, so the leak checker can name its allocations
     gui->destroy(p.clapPlugin());
-    pinGraphicsDrivers();
     return seen;
 }
 
@@ -83,8 +83,8 @@ TEST(SizeHints, AZoomChangeOnAnOpenEditorMovesTheMinimum) {
     EXPECT_EQ(hints.minWidth, 600);
     EXPECT_EQ(hints.minHeight, 450);
     EXPECT_EQ(hints.maxWidth, 0);
-    gui->destroy(p.clapPlugin());
     pinGraphicsDrivers();
+    gui->destroy(p.clapPlugin());
 }
 
 } // namespace
