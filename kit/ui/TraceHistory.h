@@ -22,10 +22,12 @@ struct TraceReader {
 };
 
 // An entry as the display shows it: a value that is not finite (a bad sample passed through
-// as it came) counts as silence, a beat that is not finite as a stopped transport.
+// as it came) counts as silence, so the entry spans its other value and 0; a beat that is not
+// finite counts as a stopped transport.
 inline TraceEntry drawableEntry(const TraceEntry& e) {
-    auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
-    return {finite(e.min), finite(e.max), std::isfinite(e.beat) ? e.beat : -1.0};
+    const float a = std::isfinite(e.min) ? e.min : 0.0f;
+    const float b = std::isfinite(e.max) ? e.max : 0.0f;
+    return {std::min(a, b), std::max(a, b), std::isfinite(e.beat) ? e.beat : -1.0};
 }
 
 // Reads the entries written since the last call: fold(entry) for each, then closeColumn()
