@@ -28,6 +28,7 @@ public:
     bool isLive() const override;
     void drawLive(NVGcontext* vg, Rect r, float glow) override;
     void drawPersistent(NVGcontext*, Rect, float) override {}
+    bool drawsPersistent() const override { return false; }
 
     float range() const { return range_; }
     const std::array<float, kTraceColumns>& history() const { return history_; }

@@ -15,20 +15,26 @@ constexpr float kRadius = 4.0f;
 // Fading by less than this per step would be lost in 8-bit colour, so small amounts wait.
 constexpr float kSmallestFade = 0.06f;
 
-// A framebuffer of the given size in the slot, cleared to opaque black when new; null if
-// one cannot be made.
-NVGLUframebuffer* layerFramebuffer(NVGcontext* vg, FramebufferSlot& slot, LayerSize size) {
+void clearLayer(NVGLUframebuffer* fb, LayerSize size) {
+    nvgluBindFramebuffer(fb);
+    glViewport(0, 0, size.width, size.height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    nvgluBindFramebuffer(nullptr);
+}
+
+// A framebuffer of the given size in the slot, cleared to opaque black when new (then
+// `made` is set); null if one cannot be made.
+NVGLUframebuffer* layerFramebuffer(NVGcontext* vg, FramebufferSlot& slot, LayerSize size, bool& made) {
+    made = false;
     if (slot.framebuffer && slot.width == size.width && slot.height == size.height) return slot.framebuffer;
     if (slot.framebuffer) nvgluDeleteFramebuffer(slot.framebuffer);
     slot.framebuffer = nvgluCreateFramebuffer(vg, size.width, size.height, 0);
     slot.width = slot.framebuffer ? size.width : 0;
     slot.height = slot.framebuffer ? size.height : 0;
     if (!slot.framebuffer) return nullptr;
-    nvgluBindFramebuffer(slot.framebuffer);
-    glViewport(0, 0, size.width, size.height);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    nvgluBindFramebuffer(nullptr);
+    clearLayer(slot.framebuffer, size);
+    made = true;
     return slot.framebuffer;
 }
 
@@ -74,8 +80,20 @@ void Stage::renderOffscreen(NVGcontext* vg, float zoom, double dt) {
     // framebuffer can be had.
     if (!advance(dt)) return;
     const LayerSize size = stageLayerSize(rect(), zoom);
-    NVGLUframebuffer* fb = layerFramebuffer(vg, *slot_, size);
+    bool made = false;
+    NVGLUframebuffer* fb = layerFramebuffer(vg, *slot_, size, made);
     if (!fb) return;
+    // Without persistent drawing the layer only ever fades towards black, so it is made
+    // black once and left alone: drawing into it and showing it in the same frame would make
+    // the GPU finish the one before starting the other, the display's largest cost.
+    bool persistent = false;
+    for (const auto& t : traces_) persistent = persistent || t->drawsPersistent();
+    if (!persistent) {
+        if (blackLayer_ != fb && !made) clearLayer(fb, size);
+        blackLayer_ = fb;
+        return;
+    }
+    blackLayer_ = nullptr;
 
     const float w = rect().width;
     const float h = rect().height;

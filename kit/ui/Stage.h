@@ -41,6 +41,8 @@ private:
     std::vector<std::unique_ptr<Trace>> traces_;
     double fadeClock_ = 0.0;
     double hold_ = 0.0;
+    // The layer known to be all black, so that fading it would change nothing; or null.
+    const void* blackLayer_ = nullptr;
 };
 
 // The persistence layer's size in pixels at a zoom: at least one pixel each way.

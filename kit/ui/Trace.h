@@ -22,6 +22,9 @@ public:
     // Both draw in r (logical units, origin at the display's corner) with glow 0 to 1.
     virtual void drawLive(NVGcontext* vg, Rect r, float glow) = 0;
     virtual void drawPersistent(NVGcontext* vg, Rect r, float glow) = 0;
+    // False when drawPersistent never draws: while no trace draws there, the display skips
+    // its offscreen pass over a layer that is still black, which costs a wait on the GPU.
+    virtual bool drawsPersistent() const { return true; }
 };
 
 } // namespace kit::ui

@@ -25,6 +25,7 @@ public:
     bool isLive() const override;
     void drawLive(NVGcontext* vg, Rect r, float glow) override;
     void drawPersistent(NVGcontext*, Rect, float) override {}
+    bool drawsPersistent() const override { return false; }
 
     const std::array<Band, kTraceColumns>& history() const { return history_; }
     bool empty() const { return empty_; }
