@@ -6,6 +6,8 @@
 #include "kit/ui/Trace.h"
 #include "kit/ui/Widget.h"
 
+struct NVGLUframebuffer;
+
 namespace kit::ui {
 
 class WidgetRoot;
@@ -42,7 +44,7 @@ private:
     double fadeClock_ = 0.0;
     double hold_ = 0.0;
     // The layer known to be all black, so that fading it would change nothing; or null.
-    const void* blackLayer_ = nullptr;
+    const NVGLUframebuffer* blackLayer_ = nullptr;
 };
 
 // The persistence layer's size in pixels at a zoom: at least one pixel each way.
