@@ -17,4 +17,6 @@ NVGcolor withAlpha(NVGcolor c, float a) { return nvgTransRGBAf(c, a); }
 
 NVGcolor lipColour() { return nvgLerpRGBA(colour(kKeyFace), colour(kWell), 0.5f); }
 
+NVGcolor accentColour() { return currentPalette ? colour(currentPalette->accent) : colour(kTextDim); }
+
 } // namespace kit::ui

@@ -27,5 +27,7 @@ NVGcolor colour(std::uint32_t rgb);
 NVGcolor withAlpha(NVGcolor c, float a);
 // The lip under key caps: halfway between KeyFace and Well.
 NVGcolor lipColour();
+// The frame's accent (currentPalette); TextDim when no palette is set.
+NVGcolor accentColour();
 
 } // namespace kit::ui

@@ -4,6 +4,7 @@
 #include "kit/ui/Knob.h"
 #include "kit/ui/Toggle.h"
 #include "kit/ui/WidgetRoot.h"
+#include "product/snapter/SnapterDisplay.h"
 #include "product/snapter/SnapterParams.h"
 
 namespace ozr {
@@ -37,8 +38,9 @@ void buildSnapterEditor(Snapter& snapter, kit::ui::WidgetRoot& root) {
     const float W = root.size().x;
     const float H = root.size().y;
 
-    root.make<Field>(Rect{16.0f, 64.0f, W - 32.0f, H - 280.0f}, "Sound", 1);
-    // the live display goes here
+    const Rect sound{16.0f, 64.0f, W - 32.0f, H - 280.0f};
+    root.make<Field>(sound, "Sound", 1);
+    addSnapterDisplay(snapter, root, Field::innerArea(sound));
 
     const Rect shape{16.0f, H - 200.0f, W - 472.0f, 184.0f};
     root.make<Field>(shape, "Shape", 2);

@@ -7,6 +7,8 @@
 
 #include "kit/ui/Field.h"
 #include "kit/ui/Knob.h"
+#include "kit/ui/Stage.h"
+#include "kit/ui/StageControls.h"
 #include "kit/ui/Toggle.h"
 #include "kit/ui/WidgetRoot.h"
 #include "product/snapter/Snapter.h"
@@ -23,6 +25,8 @@ std::string describe(const kit::ui::Widget& w) {
     if (auto* f = dynamic_cast<const kit::ui::Field*>(&w)) return "field " + f->title();
     if (auto* k = dynamic_cast<const kit::ui::Knob*>(&w)) return "knob " + std::to_string(k->spec().id);
     if (auto* t = dynamic_cast<const kit::ui::Toggle*>(&w)) return "toggle " + std::to_string(t->keys()[0].spec->id);
+    if (dynamic_cast<const kit::ui::Stage*>(&w)) return "stage";
+    if (dynamic_cast<const kit::ui::StageControls*>(&w)) return "stage controls";
     return "other";
 }
 
@@ -51,7 +55,7 @@ void expectRect(const Rect& got, const Rect& want, const std::string& what) {
 TEST(SnapterLayout, WidgetsInDrawingOrder) {
     std::vector<std::string> order;
     for (const Placed& p : layOut(880, 600)) order.push_back(p.what);
-    EXPECT_EQ(order, (std::vector<std::string>{"field Sound", "field Shape", "knob 0", "knob 1", "knob 2",
+    EXPECT_EQ(order, (std::vector<std::string>{"field Sound", "stage", "stage controls", "field Shape", "knob 0", "knob 1", "knob 2",
                                                "field Output", "toggle 3", "toggle 5", "knob 4", "field Latency",
                                                "toggle 6"}));
 }
@@ -59,20 +63,20 @@ TEST(SnapterLayout, WidgetsInDrawingOrder) {
 TEST(SnapterLayout, RectanglesFollowTheSize) {
     struct Case {
         float w, h;
-        std::vector<Rect> rects; // in drawing order
+        std::vector<Rect> rects; // in drawing order; the display controls sit in C1's top right corner
     };
     const float kw = 392.0f / 3 - 16.0f / 3; // (C2.w - 16) / 3 at the default width
     const Case cases[] = {
         {880, 600,
-         {{16, 64, 848, 320}, {16, 400, 408, 184}, {24, 485, kw, 91}, {24 + kw + 8, 485, kw, 91},
+         {{16, 64, 848, 320}, {24, 90, 832, 286}, {780, 96, 70, 22}, {16, 400, 408, 184}, {24, 485, kw, 91}, {24 + kw + 8, 485, kw, 91},
           {24 + 2 * (kw + 8), 485, kw, 91}, {440, 400, 240, 184}, {448, 426, 108, 32}, {564, 426, 108, 32},
           {564, 485, 108, 91}, {696, 400, 168, 184}, {704, 426, 152, 32}}},
         {880, 520,
-         {{16, 64, 848, 240}, {16, 320, 408, 184}, {24, 405, kw, 91}, {24 + kw + 8, 405, kw, 91},
+         {{16, 64, 848, 240}, {24, 90, 832, 206}, {780, 96, 70, 22}, {16, 320, 408, 184}, {24, 405, kw, 91}, {24 + kw + 8, 405, kw, 91},
           {24 + 2 * (kw + 8), 405, kw, 91}, {440, 320, 240, 184}, {448, 346, 108, 32}, {564, 346, 108, 32},
           {564, 405, 108, 91}, {696, 320, 168, 184}, {704, 346, 152, 32}}},
         {1200, 700,
-         {{16, 64, 1168, 420}, {16, 500, 728, 184}, {24, 585, 232, 91}, {264, 585, 232, 91}, {504, 585, 232, 91},
+         {{16, 64, 1168, 420}, {24, 90, 1152, 386}, {1100, 96, 70, 22}, {16, 500, 728, 184}, {24, 585, 232, 91}, {264, 585, 232, 91}, {504, 585, 232, 91},
           {760, 500, 240, 184}, {768, 526, 108, 32}, {884, 526, 108, 32}, {884, 585, 108, 91},
           {1016, 500, 168, 184}, {1024, 526, 152, 32}}},
     };
@@ -89,9 +93,9 @@ TEST(SnapterLayout, KnobsAtTheDefaultSizeMatchTheWorkedNumbers) {
     const std::vector<Placed> placed = layOut(880, 600);
     const float xs[] = {24.0f, 157.33f, 290.67f};
     for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(placed[2 + k].rect.width, 125.33f, 0.01f);
-        EXPECT_NEAR(placed[2 + k].rect.x, xs[k], 0.01f);
-        EXPECT_EQ(placed[2 + k].rect.y, 485.0f);
+        EXPECT_NEAR(placed[4 + k].rect.width, 125.33f, 0.01f);
+        EXPECT_NEAR(placed[4 + k].rect.x, xs[k], 0.01f);
+        EXPECT_EQ(placed[4 + k].rect.y, 485.0f);
     }
 }
 

@@ -1,0 +1,226 @@
+// The live display in a real editor window under an X server: what it draws from its rings,
+// that freezing holds the picture while data keeps arriving, and that an editor showing only
+// silence stops drawing once the traces have faded.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <limits>
+#include <thread>
+
+#include "kit/editor/EditorWindow.h"
+#include "kit/editor/GuiExtension.h"
+#include "kit/editor/Snapshot.h"
+#include "kit/plugin/Plugin.h"
+#include "kit/ui/GainTrace.h"
+#include "kit/ui/Stage.h"
+#include "kit/ui/StageControls.h"
+#include "kit/ui/WaveformTrace.h"
+#include "kit/ui/WidgetRoot.h"
+#include "tests/host/X11Window.h"
+#include "tests/kit/ui/RingWriter.h"
+#include "tests/support/ScopedEnv.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace kit::test {
+namespace {
+
+const ParamSpec kParams[] = {
+    {.id = 0, .key = "a", .name = "A", .kind = ParamKind::Plain, .min = 0, .max = 1, .defaultValue = 0},
+};
+const clap_plugin_descriptor kDescriptor{kClapVersion, "test.stage", "Stage Test", "Quorvik", "", "", "", "0.1", "",
+                                         nullptr};
+const glyph::MarkCommand kMark[] = {{0, 0.1f, 0.5f, 0, 0, 0, 0}, {1, 0.9f, 0.5f, 0, 0, 0, 0}};
+
+// The display: 360 x 200 at (20, 20), so 361 pixel columns of about 2.84 history columns;
+// its middle (0 dB, silence) at y = 120.
+constexpr ui::Rect kDisplay{20, 20, 360, 200};
+
+// A product whose editor is the display alone, with rings the test writes as the audio
+// thread would, one entry per history column.
+class DisplayPlugin final : public Plugin {
+public:
+    DisplayPlugin() : Plugin(nullptr, &kDescriptor, kParams, std::size(kParams)) {
+        setLook("lavender", {kMark, 2}, PluginMode::Effect);
+        setEditorSupport(editorWindowSupport());
+    }
+    void prepare(double) override {}
+    void processBlock(ProcessBlock&) override {}
+    Size defaultEditorSize() const override { return {400.0f, 240.0f}; }
+    void buildEditor(ui::WidgetRoot& root) override {
+        StageSettings* settings = &editorContext().editorSettings().stage;
+        stage = root.make<ui::Stage>(root, kDisplay, settings);
+        stage->addTrace(std::make_unique<ui::WaveformTrace>(*waveform));
+        stage->addTrace(std::make_unique<ui::GainTrace>(*gain, 24.0f));
+        controls = root.make<ui::StageControls>(kDisplay, settings);
+        controls->backdrop = true;
+    }
+
+    std::unique_ptr<TraceRing> waveform = columnRing();
+    std::unique_ptr<TraceRing> gain = columnRing();
+    ui::Stage* stage = nullptr;
+    ui::StageControls* controls = nullptr;
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* at(int x, int y) const { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+    // The bytes of a rectangle, row by row.
+    std::vector<unsigned char> region(ui::Rect r) const {
+        std::vector<unsigned char> out;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+            out.insert(out.end(), at(static_cast<int>(r.x), y), at(static_cast<int>(r.x + r.width), y));
+        return out;
+    }
+};
+
+Image load(const std::filesystem::path& path) {
+    Image img;
+    int n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &img.width, &img.height, &n, 4);
+    if (!px) return {};
+    img.rgba.assign(px, px + static_cast<std::size_t>(img.width) * img.height * 4);
+    stbi_image_free(px);
+    return img;
+}
+
+// The x of the pixel column that shows history column k.
+int pixelOf(int k) { return static_cast<int>(kDisplay.x) + (k * 361 + 512) / 1024; }
+
+class StageEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
+        parent = std::make_unique<X11Window>(600, 400);
+        ASSERT_TRUE(parent->valid());
+    }
+    void TearDown() override {
+        pinGraphicsDrivers();
+        plugin.closeEditor();
+        parent.reset();
+    }
+    EditorWindow& open() {
+        EXPECT_TRUE(plugin.createEditor());
+        auto& w = *static_cast<EditorWindow*>(plugin.editor());
+        EXPECT_TRUE(w.setParent(*parent->clapWindow()));
+        EXPECT_TRUE(w.show());
+        for (int i = 0; i < 200 && w.frameCount() == 0; ++i) tick();
+        pinGraphicsDrivers();
+        return w;
+    }
+    void tick(int sleepMs = 2) {
+        parent->pump();
+        plugin.editor()->tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+    }
+    // Ticks until the editor has drawn one more frame.
+    void nextFrame(EditorWindow& w) {
+        const int before = w.frameCount();
+        for (int i = 0; i < 100 && w.frameCount() == before; ++i) tick();
+        ASSERT_GT(w.frameCount(), before);
+    }
+    Image lastFrame(EditorWindow& w) const { return load(snapshot::frameFileName(frames.string(), w.frameCount())); }
+
+    DisplayPlugin plugin;
+    std::unique_ptr<X11Window> parent;
+    std::filesystem::path frames;
+};
+
+bool lit(const unsigned char* px) { return px[0] > 30 && px[2] > 30; }
+bool dark(const unsigned char* px) { return px[0] < 8 && px[1] < 8 && px[2] < 8; }
+
+TEST_F(StageEditorTest, DrawsTheWaveformWhereTheRingHasSoundAndBadValuesAsSilence) {
+    frames = freshDirectory("kit-stage", "waveform");
+    ScopedEnv env("KIT_SHOT_FRAMES", frames.string());
+    // History columns 512..767 sound at 0.8, 768..895 carry values that are not numbers.
+    TraceRing& ring = *plugin.waveform;
+    writeEntry(ring, {0.0f, 0.0f, -1.0}, 512);
+    writeEntry(ring, {-0.8f, 0.8f, -1.0}, 256);
+    const float inf = std::numeric_limits<float>::infinity();
+    writeEntry(ring, {-inf, inf, -1.0}, 64);
+    writeEntry(ring, {std::numeric_limits<float>::quiet_NaN(), inf, -1.0}, 64);
+    writeEntry(ring, {0.0f, 0.0f, -1.0}, 128);
+    EditorWindow& w = open();
+    nextFrame(w);
+    const Image img = lastFrame(w);
+    ASSERT_EQ(img.width, 400);
+    // y = 60 is 0.6 above the middle, clear of the grid lines at 70, 120 and 170.
+    EXPECT_TRUE(lit(img.at(pixelOf(640), 60)));
+    EXPECT_TRUE(lit(img.at(pixelOf(640), 180)));
+    EXPECT_TRUE(dark(img.at(pixelOf(300), 60)));
+    EXPECT_TRUE(dark(img.at(pixelOf(800), 60)));
+    EXPECT_TRUE(dark(img.at(pixelOf(850), 180)));
+    EXPECT_TRUE(dark(img.at(pixelOf(960), 60)));
+    // The band ends at 0.8: above it the display stays dark.
+    EXPECT_TRUE(dark(img.at(pixelOf(640), 32)));
+    std::filesystem::remove_all(frames);
+}
+
+TEST_F(StageEditorTest, FrozenDisplayHoldsItsPictureWhileDataArrives) {
+    frames = freshDirectory("kit-stage", "frozen");
+    ScopedEnv env("KIT_SHOT_FRAMES", frames.string());
+    int written = 0;
+    // Bursts of sound every 16 columns, so the picture visibly moves as columns arrive.
+    auto audio = [&](int entries) {
+        for (int i = 0; i < entries; ++i, ++written) {
+            const float v = (written / 8) % 2 ? 0.7f : 0.1f;
+            writeEntry(*plugin.waveform, {-v, v, -1.0});
+            writeEntry(*plugin.gain, {v * 10.0f, v * 10.0f, -1.0});
+        }
+    };
+    audio(1024);
+    EditorWindow& w = open();
+    // The controls' corner is left out: only the traces' area is compared.
+    const ui::Rect traces{kDisplay.x, kDisplay.y + 40, kDisplay.width, kDisplay.height - 40};
+    nextFrame(w);
+    const auto moving = lastFrame(w).region(traces);
+    audio(12);
+    nextFrame(w);
+    EXPECT_NE(lastFrame(w).region(traces), moving);
+
+    const ui::Rect freeze = plugin.controls->buttonRect(ui::StageControls::kFreeze);
+    w.root().pointerPress({freeze.x + 11, freeze.y + 11}, false, false);
+    w.root().pointerRelease();
+    ASSERT_TRUE(plugin.editorSettings().stage.frozen);
+    audio(12);
+    nextFrame(w);
+    const auto held = lastFrame(w).region(traces);
+    for (int i = 0; i < 2; ++i) {
+        audio(12);
+        nextFrame(w);
+        EXPECT_EQ(lastFrame(w).region(traces), held) << i;
+    }
+    std::filesystem::remove_all(frames);
+}
+
+TEST_F(StageEditorTest, SilentEditorStopsDrawingOnceTheTracesHaveFaded) {
+    writeEntry(*plugin.waveform, {-0.5f, 0.5f, -1.0}, 200);
+    writeEntry(*plugin.gain, {-6.0f, -6.0f, -1.0}, 200);
+    EditorWindow& w = open();
+    // Live data: the display animates (every tick, or every second one on a slow machine).
+    int start = w.frameCount();
+    for (int i = 0; i < 8; ++i) tick(16);
+    EXPECT_GE(w.frameCount(), start + 3);
+
+    // Four seconds of silence with the transport stopped, as a running host sends it.
+    writeEntry(*plugin.waveform, {0.0f, 0.0f, -1.0}, 1100);
+    writeEntry(*plugin.gain, {0.0f, 0.0f, -1.0}, 1100);
+    // Trails Short keeps it moving 1.6 s more while the last picture fades; ticks far apart
+    // keep the frames few.
+    start = w.frameCount();
+    for (int i = 0; i < 12; ++i) tick(160);
+    const int fading = w.frameCount() - start;
+    EXPECT_GE(fading, 4);
+    EXPECT_FALSE(w.root().isAnimating());
+    // Then it draws nothing at all: 0 frames per second.
+    const int idle = w.frameCount();
+    for (int i = 0; i < 40; ++i) tick(16);
+    EXPECT_EQ(w.frameCount(), idle);
+}
+
+} // namespace
+} // namespace kit::test
