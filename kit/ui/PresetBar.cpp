@@ -101,17 +101,19 @@ void PresetBar::press(Point pos, bool) {
 
 void PresetBar::step(int direction) {
     const std::vector<PresetEntry> entries = context_.presetEntries();
-    if (entries.empty()) return;
-    const std::string& current = context_.presetName();
     const auto n = static_cast<long>(entries.size());
+    if (n == 0) return;
+    const std::string& current = context_.presetName();
     long index = direction > 0 ? 0 : n - 1;
     for (long i = 0; i < n; ++i) {
         if (entries[static_cast<std::size_t>(i)].name == current) {
-            index = ((i + direction) % n + n) % n;
+            index = i + direction;
             break;
         }
     }
-    context_.applyPreset(entries[static_cast<std::size_t>(index)].name);
+    // A preset that does not load (a broken file) is passed over, so the arrows never stick.
+    for (long tries = 0; tries < n; ++tries, index += direction)
+        if (context_.applyPreset(entries[static_cast<std::size_t>((index % n + n) % n)].name)) return;
 }
 
 void PresetBar::hover(Point pos) { pointer_ = pos; }

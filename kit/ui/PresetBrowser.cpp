@@ -155,14 +155,17 @@ void PresetBrowser::step(int direction) {
     for (std::size_t k = 0; k < presetRows.size(); ++k)
         if (v.rows[presetRows[k]].entry->name == current) at = static_cast<long>(k);
     const long last = static_cast<long>(presetRows.size()) - 1;
-    const long next = at < 0 ? (direction < 0 ? last : 0) : std::clamp(at + direction, 0L, last);
-    const std::size_t row = presetRows[static_cast<std::size_t>(next)];
-    context_.applyPreset(v.rows[row].entry->name);
-
-    const BrowserGeometry g = geometry();
-    const int column = static_cast<int>(row / static_cast<std::size_t>(g.rowsPerColumn));
-    if (column < presetUi_.firstColumn) presetUi_.firstColumn = column;
-    if (column >= presetUi_.firstColumn + g.columns) presetUi_.firstColumn = column - g.columns + 1;
+    // A preset that does not load (a broken file) is passed over in the same direction.
+    for (long k = at < 0 ? (direction < 0 ? last : 0) : std::clamp(at + direction, 0L, last); k >= 0 && k <= last;
+         k += direction) {
+        const std::size_t row = presetRows[static_cast<std::size_t>(k)];
+        if (!context_.applyPreset(v.rows[row].entry->name)) continue;
+        const BrowserGeometry g = geometry();
+        const int column = static_cast<int>(row / static_cast<std::size_t>(g.rowsPerColumn));
+        if (column < presetUi_.firstColumn) presetUi_.firstColumn = column;
+        if (column >= presetUi_.firstColumn + g.columns) presetUi_.firstColumn = column - g.columns + 1;
+        return;
+    }
 }
 
 std::string PresetBrowser::editText() const { return presetUi_.search; }
