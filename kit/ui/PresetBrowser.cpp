@@ -46,12 +46,6 @@ void drawStar(NVGcontext* vg, float cx, float cy, NVGcolor c, bool filled) {
     nvgFill(vg);
 }
 
-std::string countText(std::size_t n, bool listingFailed) {
-    std::string s = std::to_string(n) + (n == 1 ? " preset" : " presets");
-    if (listingFailed) s += ", user folder unreadable";
-    return s;
-}
-
 } // namespace
 
 PresetBrowser::PresetBrowser(Rect rect, EditorContext& context, WidgetRoot& root, PresetUiState& presetUi)
@@ -197,7 +191,7 @@ void PresetBrowser::draw(NVGcontext* vg) {
     drawSearch(vg, g);
 
     const BrowserView v = view();
-    drawCaption(vg, g.count.x, g.count.y, countText(v.filtered.size(), listingFailed_), colour(kTextDim),
+    drawCaption(vg, g.count.x, g.count.y, browserCountText(v.filtered.size(), listingFailed_), colour(kTextDim),
                 kAlignLeft + kAlignMiddle);
     drawButton(vg, g.close, "Close", false, pointerIn(g.close));
     nvgBeginPath(vg);

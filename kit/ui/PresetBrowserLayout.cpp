@@ -84,6 +84,12 @@ std::vector<BrowserRow> browserRows(const std::vector<PresetEntry>& filtered, bo
     return rows;
 }
 
+std::string browserCountText(std::size_t shown, bool listingFailed) {
+    std::string s = std::to_string(shown) + (shown == 1 ? " preset" : " presets");
+    if (listingFailed) s += ", user folder unreadable";
+    return s;
+}
+
 int lastFirstColumn(std::size_t rowCount, int rowsPerColumn, int columns) {
     const auto r = static_cast<std::size_t>(rowsPerColumn);
     const long used = static_cast<long>((rowCount + r - 1) / r);

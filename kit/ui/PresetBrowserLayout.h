@@ -65,6 +65,10 @@ float chipsBottom(const BrowserGeometry& g, const std::vector<BrowserChip>& chip
 // behind a spacer; with one category chosen there are preset rows only.
 std::vector<BrowserRow> browserRows(const std::vector<PresetEntry>& filtered, bool allCategories, int rowsPerColumn);
 
+// The count beside the search field; a folder that could not be read is said there, since
+// its presets are missing from the list.
+std::string browserCountText(std::size_t shown, bool listingFailed);
+
 // The last column a wheel may scroll to: all rows' columns less the visible ones, at least 0.
 int lastFirstColumn(std::size_t rowCount, int rowsPerColumn, int columns);
 

@@ -308,6 +308,12 @@ TEST_F(PresetBrowserTest, ReadsThePresetsEachTimeItOpens) {
     EXPECT_EQ(ui.browser->entries().size(), 8u);
 }
 
+TEST_F(PresetBrowserTest, CountSaysHowManyAndWhenTheUserFolderCouldNotBeRead) {
+    EXPECT_EQ(ui::browserCountText(0, false), "0 presets");
+    EXPECT_EQ(ui::browserCountText(1, false), "1 preset");
+    EXPECT_EQ(ui::browserCountText(16, true), "16 presets, user folder unreadable");
+}
+
 TEST_F(PresetBrowserTest, EscapeAndCloseShutItAndShutItTakesNothing) {
     PresetUi ui(context);
     open(ui);
