@@ -143,8 +143,7 @@ TEST_F(PresetUiPluginTest, FiltersAndStarsUserPresetsWithoutLoadingThem) {
 
 TEST_F(PresetUiPluginTest, FilesThatDoNotReadAreListedAndLeaveTheSettingAsItWas) {
     const std::string huge(10 * 1024 * 1024, 'x');
-    std::string hugeValid = userPreset("0.75");
-    while (hugeValid.size() < 10 * 1024 * 1024) hugeValid += "unknown.key=1\n";
+    const std::string hugeValid = userPreset("0.75") + "unknown.key=" + huge + "\n"; // one line that does not read
     writeFile(root() / "Empty.txt", "");
     writeFile(root() / "Huge.txt", huge);
     writeFile(root() / "Words.txt", "hello\nworld\n");
