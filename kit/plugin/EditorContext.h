@@ -20,6 +20,13 @@ class WidgetRoot;
 struct Palette;
 }
 
+// How a save from the editor ended; the editor tells the user when it did not.
+enum class PresetSaveResult {
+    Saved,
+    NoName,     // the name holds nothing a file name may keep
+    NotWritten, // the preset folder could not be made or written
+};
+
 // Everything the editor window and its widgets may ask of the plug-in, and nothing more.
 // kit::Plugin answers it; widget tests answer it with a fake, without a plug-in or a window.
 // Main thread only.
@@ -56,10 +63,12 @@ public:
     // Presets: factory and user presets in one list; each apply is one undo step.
     virtual const std::string& presetName() const = 0;
     virtual std::vector<PresetEntry> presetEntries() const = 0;
+    // Whether the last listing could not read the user presets (they were left out).
     virtual bool presetListingFailed() const = 0;
     virtual bool hasFactoryPresets() const = 0;
     virtual bool applyPreset(std::string_view name) = 0;
-    virtual bool saveUserPreset(std::string_view name) = 0;
+    // Saves the setting as a user preset; a failure changes nothing, not even the name.
+    virtual PresetSaveResult saveUserPreset(std::string_view name) = 0;
     virtual void setFavourite(std::string_view name, bool on) = 0;
     virtual bool hasDice() const = 0;
     virtual void applyDice() = 0;

@@ -28,7 +28,10 @@ std::vector<PresetEntry> PluginEditorContext::presetEntries() const { return plu
 bool PluginEditorContext::presetListingFailed() const { return plugin_.presetListingFailed(); }
 bool PluginEditorContext::hasFactoryPresets() const { return plugin_.hasFactoryPresets(); }
 bool PluginEditorContext::applyPreset(std::string_view name) { return plugin_.applyPreset(name); }
-bool PluginEditorContext::saveUserPreset(std::string_view name) { return plugin_.saveUserPreset(name); }
+PresetSaveResult PluginEditorContext::saveUserPreset(std::string_view name) {
+    if (cleanPresetName(name).empty()) return PresetSaveResult::NoName;
+    return plugin_.saveUserPreset(name) ? PresetSaveResult::Saved : PresetSaveResult::NotWritten;
+}
 void PluginEditorContext::setFavourite(std::string_view name, bool on) { plugin_.setFavourite(name, on); }
 bool PluginEditorContext::hasDice() const { return plugin_.hasDice(); }
 void PluginEditorContext::applyDice() { plugin_.applyDice(); }

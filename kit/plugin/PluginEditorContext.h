@@ -37,7 +37,7 @@ public:
     bool presetListingFailed() const override;
     bool hasFactoryPresets() const override;
     bool applyPreset(std::string_view name) override;
-    bool saveUserPreset(std::string_view name) override;
+    PresetSaveResult saveUserPreset(std::string_view name) override;
     void setFavourite(std::string_view name, bool on) override;
     bool hasDice() const override;
     void applyDice() override;

@@ -73,17 +73,17 @@ public:
 
     const std::string& presetName() const override { return preset; }
     std::vector<PresetEntry> presetEntries() const override { return entries; }
-    bool presetListingFailed() const override { return false; }
+    bool presetListingFailed() const override { return listingFailed; }
     bool hasFactoryPresets() const override { return !entries.empty(); }
     bool applyPreset(std::string_view name) override {
         log.push_back("preset " + std::string(name));
         preset = std::string(name);
         return true;
     }
-    bool saveUserPreset(std::string_view name) override {
+    PresetSaveResult saveUserPreset(std::string_view name) override {
         log.push_back("save " + std::string(name));
-        preset = std::string(name);
-        return true;
+        if (saveResult == PresetSaveResult::Saved) preset = std::string(name);
+        return saveResult;
     }
     void setFavourite(std::string_view name, bool on) override {
         log.push_back(std::string(on ? "star " : "unstar ") + std::string(name));
@@ -117,6 +117,8 @@ public:
     bool bIsLive = false;
     bool dice = false;
     bool resizable = true;
+    bool listingFailed = false;
+    PresetSaveResult saveResult = PresetSaveResult::Saved;
     std::int32_t layoutKey = 0;
     std::string preset;
     std::string help = "Help.";

@@ -1,0 +1,141 @@
+// The preset bar and browser in a real editor window under an X server: a few pixels of the
+// frames they draw, shut and open.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "kit/editor/EditorWindow.h"
+#include "kit/editor/GuiExtension.h"
+#include "kit/plugin/Plugin.h"
+#include "kit/ui/PresetWidgets.h"
+#include "kit/ui/WidgetRoot.h"
+#include "tests/host/X11Window.h"
+#include "tests/support/ScopedEnv.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace kit::test {
+namespace {
+
+const std::array<ParamSpec, 1> kParams{{
+    {.id = 0, .key = "gain", .name = "Gain", .kind = ParamKind::Plain, .min = 0, .max = 2, .defaultValue = 1},
+}};
+
+const clap_plugin_descriptor kDescriptor{kClapVersion, "test.presetui", "Preset Test", "Quorvik", "", "", "", "0.1", "",
+                                         nullptr};
+
+// A product whose editor is the preset bar and the browser alone.
+class PresetProduct final : public Plugin {
+public:
+    PresetProduct() : Plugin(nullptr, &kDescriptor, kParams.data(), kParams.size()) {
+        setLook("lavender", {}, PluginMode::Effect);
+        setEditorSupport(editorWindowSupport());
+        presets_ = {{"Soft", "Basic", "kit-state 1\ngain=0.5\n"}, {"Loud", "Basic", "kit-state 1\ngain=1.5\n"}};
+    }
+    void prepare(double) override {}
+    void processBlock(ProcessBlock&) override {}
+    Size defaultEditorSize() const override { return {880.0f, 600.0f}; }
+    std::span<const FactoryPreset> factoryPresets() const override { return presets_; }
+    void buildEditor(ui::WidgetRoot& root) override {
+        ui::addPresetBar(root, editorContext(), presetUi);
+        ui::addPresetBrowser(root, editorContext(), presetUi);
+    }
+
+    ui::PresetUiState presetUi;
+
+private:
+    std::vector<FactoryPreset> presets_;
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    std::array<int, 3> at(int x, int y) const {
+        const unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Image load(const std::filesystem::path& path) {
+    Image img;
+    int n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &img.width, &img.height, &n, 4);
+    if (!px) return {};
+    img.rgba.assign(px, px + static_cast<std::size_t>(img.width) * img.height * 4);
+    stbi_image_free(px);
+    return img;
+}
+
+void expectNear(std::array<int, 3> got, std::array<int, 3> want, int tolerance, const char* what) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], tolerance) << what << " channel " << i;
+}
+
+class PresetUiWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
+        parent = std::make_unique<X11Window>(1000, 800);
+        ASSERT_TRUE(parent->valid());
+    }
+    void TearDown() override {
+        pinGraphicsDrivers();
+        plugin.closeEditor();
+        parent.reset();
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            parent->pump();
+            plugin.editor()->tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // Draws one more frame (a parameter change makes the editor redraw) and loads it.
+    Image nextFrame(EditorWindow& w, const std::filesystem::path& dir) {
+        const int before = w.frameCount();
+        plugin.params().setValue(0, plugin.params().getValue(0) == 2.0 ? 1.9 : 2.0);
+        for (int i = 0; i < 200 && w.frameCount() == before; ++i) ticks(1);
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%05d.png", w.frameCount());
+        return load(dir / name);
+    }
+
+    PresetProduct plugin;
+    std::unique_ptr<X11Window> parent;
+};
+
+TEST_F(PresetUiWindowTest, TheBarAlwaysAndTheBrowserWhenOpen) {
+    const auto dir = freshDirectory("kit-presetui", "frames");
+    ScopedEnv frames("KIT_SHOT_FRAMES", dir.string());
+    ASSERT_TRUE(plugin.createEditor());
+    auto& w = *static_cast<EditorWindow*>(plugin.editor());
+    ASSERT_TRUE(w.setParent(*parent->clapWindow()));
+    ASSERT_TRUE(w.show());
+    for (int i = 0; i < 200 && w.frameCount() == 0; ++i) ticks(1);
+    pinGraphicsDrivers();
+
+    const Image shut = nextFrame(w, dir);
+    ASSERT_EQ(shut.width, 880);
+    expectNear(shut.at(420, 12), {5, 5, 5}, 1, "name field");
+    expectNear(shut.at(100, 300), {18, 17, 16}, 1, "background under the shut browser");
+    expectNear(shut.at(700, 40), {18, 17, 16}, 1, "below the bar");
+
+    ASSERT_TRUE(plugin.applyPreset("Soft"));
+    plugin.presetUi.browserOpen = true;
+    const Image open = nextFrame(w, dir);
+    ASSERT_EQ(open.width, 880);
+    expectNear(open.at(800, 500), {5, 5, 5}, 1, "the browser's empty list");
+    expectNear(open.at(268, 24), {122, 115, 107}, 12, "the name field's outline while the browser is open");
+    // Rows: # Basic, Soft, Loud. The current preset's row is lavender at 0.16 over the panel.
+    expectNear(open.at(200, 180), {38, 34, 45}, 3, "the current preset's row");
+    expectNear(open.at(200, 204), {5, 5, 5}, 1, "another preset's row");
+    expectNear(open.at(36, 108), {212, 189, 255}, 2, "the All chip, chosen");
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace kit::test
