@@ -1,0 +1,105 @@
+#pragma once
+// A NanoVG context that draws nowhere, for drawing code under test without a window or
+// OpenGL: text is measured with the editor's own fonts, and every fill, stroke and run of
+// text is recorded with its colour and bounds.
+#include <algorithm>
+#include <cfloat>
+#include <functional>
+#include <vector>
+
+#include "kit/ui/Fonts.h"
+#include "kit/ui/Geometry.h"
+#include "nanovg.h"
+
+namespace kit::test {
+
+class HeadlessCanvas {
+public:
+    enum class Kind { Fill, Stroke, Text };
+    struct Mark {
+        Kind kind;
+        NVGcolor colour;
+        ui::Rect bounds;
+    };
+
+    HeadlessCanvas() {
+        NVGparams p{};
+        p.userPtr = this;
+        p.edgeAntiAlias = 0;
+        p.renderCreate = [](void*, void*) { return 1; };
+        p.renderCreateTexture = [](void* u, int, int w, int h, int, const unsigned char*) {
+            auto* self = static_cast<HeadlessCanvas*>(u);
+            self->textures_.push_back({w, h});
+            return static_cast<int>(self->textures_.size());
+        };
+        p.renderDeleteTexture = [](void*, int) { return 1; };
+        p.renderUpdateTexture = [](void*, int, int, int, int, int, const unsigned char*) { return 1; };
+        p.renderGetTextureSize = [](void* u, int image, int* w, int* h) {
+            auto* self = static_cast<HeadlessCanvas*>(u);
+            if (image < 1 || image > static_cast<int>(self->textures_.size())) return 0;
+            *w = self->textures_[image - 1].w;
+            *h = self->textures_[image - 1].h;
+            return 1;
+        };
+        p.renderViewport = [](void*, float, float, float) {};
+        p.renderCancel = [](void*) {};
+        p.renderFlush = [](void*) {};
+        p.renderFill = [](void* u, NVGpaint* paint, NVGcompositeOperationState, NVGscissor*, float, const float* b,
+                          const NVGpath*, int) {
+            static_cast<HeadlessCanvas*>(u)->marks.push_back(
+                {Kind::Fill, paint->innerColor, {b[0], b[1], b[2] - b[0], b[3] - b[1]}});
+        };
+        p.renderStroke = [](void* u, NVGpaint* paint, NVGcompositeOperationState, NVGscissor*, float, float,
+                            const NVGpath* paths, int n) {
+            Box box;
+            for (int i = 0; i < n; ++i)
+                for (int v = 0; v < paths[i].nstroke; ++v) box.add(paths[i].stroke[v].x, paths[i].stroke[v].y);
+            static_cast<HeadlessCanvas*>(u)->marks.push_back({Kind::Stroke, paint->innerColor, box.rect()});
+        };
+        p.renderTriangles = [](void* u, NVGpaint* paint, NVGcompositeOperationState, NVGscissor*,
+                               const NVGvertex* verts, int n, float) {
+            Box box;
+            for (int v = 0; v < n; ++v) box.add(verts[v].x, verts[v].y);
+            static_cast<HeadlessCanvas*>(u)->marks.push_back({Kind::Text, paint->innerColor, box.rect()});
+        };
+        p.renderDelete = [](void*) {};
+        vg_ = nvgCreateInternal(&p, nullptr);
+        if (vg_) ui::registerFonts(vg_);
+    }
+    ~HeadlessCanvas() {
+        if (vg_) nvgDeleteInternal(vg_);
+    }
+    HeadlessCanvas(const HeadlessCanvas&) = delete;
+    HeadlessCanvas& operator=(const HeadlessCanvas&) = delete;
+
+    NVGcontext* vg() const { return vg_; }
+
+    // One frame of the given logical size at zoom 1; the marks are those of this frame.
+    void frame(ui::Point size, const std::function<void(NVGcontext*)>& draw) {
+        marks.clear();
+        nvgBeginFrame(vg_, size.x, size.y, 1.0f);
+        draw(vg_);
+        nvgEndFrame(vg_);
+    }
+
+    std::vector<Mark> marks;
+
+private:
+    struct Box {
+        float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
+        void add(float x, float y) {
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+        ui::Rect rect() const { return x0 > x1 ? ui::Rect{} : ui::Rect{x0, y0, x1 - x0, y1 - y0}; }
+    };
+    struct Size {
+        int w, h;
+    };
+    std::vector<Size> textures_;
+    NVGcontext* vg_ = nullptr;
+};
+
+} // namespace kit::test
