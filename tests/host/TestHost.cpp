@@ -85,7 +85,10 @@ const void* TestHost::getExtension(const clap_host* h, const char* id) {
     if (!std::strcmp(id, CLAP_EXT_LATENCY)) return t->offerLatency ? &t->latency_ : nullptr;
     if (!std::strcmp(id, CLAP_EXT_GUI)) return t->offerGui ? &t->gui_ : nullptr;
     if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT)) return t->offerTimer ? &t->timer_ : nullptr;
-    if (t->contextMenuName && !std::strcmp(id, t->contextMenuName)) return &t->contextMenu_;
+    if (!std::strncmp(id, "clap.context-menu", 17)) {
+        t->menuLookups.emplace_back(id);
+        return t->contextMenuName && !std::strcmp(id, t->contextMenuName) ? &t->contextMenu_ : nullptr;
+    }
     return nullptr;
 }
 

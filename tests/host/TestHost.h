@@ -72,6 +72,8 @@ public:
     std::vector<clap_context_menu_target> menuPopulates;
     std::vector<MenuAction> menuPerforms;
     int menuPopups = 0; // can_popup and popup calls
+    // The context-menu names the plug-in asked for, in order, offered or not.
+    std::vector<std::string> menuLookups;
 
 private:
     static TestHost* self(const clap_host* h) { return static_cast<TestHost*>(h->host_data); }

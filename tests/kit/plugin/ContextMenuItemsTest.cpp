@@ -45,11 +45,21 @@ protected:
 };
 
 TEST_F(ContextMenuItemsTest, HostItemsFollowTheResetUnderEitherName) {
-    for (const char* name : {CLAP_EXT_CONTEXT_MENU, CLAP_EXT_CONTEXT_MENU_COMPAT}) {
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* offered;
+        Names asked;
+    } cases[] = {
+        {CLAP_EXT_CONTEXT_MENU, Names{"clap.context-menu/1"}},
+        {CLAP_EXT_CONTEXT_MENU_COMPAT, Names{"clap.context-menu/1", "clap.context-menu.draft/0"}},
+    };
+    for (const auto& [name, asked] : cases) {
         host.contextMenuName = name;
         host.populateMenu = busyHostMenu;
         host.menuPopulates.clear();
+        host.menuLookups.clear();
         EXPECT_EQ(describeMenu(itemsFor(kGain)), kBusyMenu) << name;
+        EXPECT_EQ(host.menuLookups, asked) << "the final name first, then the draft";
         ASSERT_EQ(host.menuPopulates.size(), 1u) << name;
         EXPECT_EQ(host.menuPopulates[0].kind, static_cast<uint32_t>(CLAP_CONTEXT_MENU_TARGET_KIND_PARAM));
         EXPECT_EQ(host.menuPopulates[0].id, kGain);
