@@ -1,5 +1,6 @@
 #include "kit/ui/PopupMenu.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -19,11 +20,13 @@ float rowRoom(Point rootSize) { return rootSize.y - 8.0f - 10.0f; }
 void foldToFit(std::vector<MenuItem>& items, float room) {
     float used = 0.0f;
     std::size_t keep = 0;
-    while (keep < items.size() && used + menuItemHeight(items[keep].kind) <= room) used += menuItemHeight(items[keep++].kind);
+    while (keep < items.size() && used + menuItemHeight(items[keep].kind) <= room)
+        used += menuItemHeight(items[keep++].kind);
+    // Make room for the "More" row itself.
+    while (keep < items.size() && keep > 1 && used + menuItemHeight(MenuItemKind::Submenu) > room)
+        used -= menuItemHeight(items[--keep].kind);
+    keep = std::max<std::size_t>(keep, 1);
     if (keep < items.size()) {
-        const float more = menuItemHeight(MenuItemKind::Submenu);
-        while (keep > 1 && used + more > room) used -= menuItemHeight(items[--keep].kind);
-        keep = std::max<std::size_t>(keep, 1);
         MenuItem rest{.kind = MenuItemKind::Submenu, .label = PopupMenu::kMoreLabel};
         rest.items.assign(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(keep)),
                           std::make_move_iterator(items.end()));

@@ -140,6 +140,7 @@ TEST_F(PopupMenuTest, TopPanelStaysInsideTheRoot) {
     for (const Case& c : cases) {
         root.reset(c.size);
         open({entry("Only")}, c.pos);
+        EXPECT_EQ(menu()->items().size(), 1u) << c.what << ": a lone row is never folded away";
         EXPECT_FLOAT_EQ(panel(0).x, c.at.x) << c.what;
         EXPECT_FLOAT_EQ(panel(0).y, c.at.y) << c.what;
     }
