@@ -17,7 +17,7 @@
 #include "kit/ui/PresetBrowser.h"
 #include "kit/ui/PresetWidgets.h"
 #include "kit/ui/WidgetRoot.h"
-#include "tests/support/HeadlessCanvas.h"
+#include "tests/kit/support/HeadlessCanvas.h"
 
 namespace {
 

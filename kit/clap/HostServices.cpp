@@ -38,4 +38,20 @@ void unregisterTimer(const clap_host* host, clap_id id) {
         ext->unregister_timer(host, id);
 }
 
+const clap_host_context_menu* contextMenu(const clap_host* host) {
+    if (auto* ext = extension<clap_host_context_menu>(host, CLAP_EXT_CONTEXT_MENU)) return ext;
+    return extension<clap_host_context_menu>(host, CLAP_EXT_CONTEXT_MENU_COMPAT);
+}
+
+bool populateContextMenu(const clap_host* host, const clap_context_menu_target& target,
+                         const clap_context_menu_builder& builder) {
+    auto* ext = contextMenu(host);
+    return ext && ext->populate && ext->populate(host, &target, &builder);
+}
+
+bool performContextMenu(const clap_host* host, const clap_context_menu_target& target, clap_id action) {
+    auto* ext = contextMenu(host);
+    return ext && ext->perform && ext->perform(host, &target, action);
+}
+
 } // namespace kit::host

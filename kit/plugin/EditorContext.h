@@ -47,6 +47,11 @@ public:
     virtual ParamSpec displaySpec(const ParamSpec& spec) const = 0;
     // Live values for the knobs to mark, or null.
     virtual const ParameterActivity* parameterActivity() const = 0;
+    // The host's own entries for a parameter's context menu: the host adds them through the
+    // builder. False when the host offers no context menu or refuses.
+    virtual bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) = 0;
+    // Runs the host's action for one of those entries.
+    virtual bool performHostMenu(std::uint32_t id, clap_id action) = 0;
 
     // Undo/redo and A/B. A change bracket around one user action makes it one undo step.
     virtual void beginChange() = 0;

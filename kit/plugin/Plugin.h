@@ -39,9 +39,9 @@ struct Palette;
 // and overrides the hooks below; the host only ever sees the embedded clap_plugin record.
 // Its operations live in one file per concern: the record and its extensions
 // (PluginRecord.cpp), the process call (PluginProcess.cpp), the editor's edits
-// (PluginEdits.cpp), the state text (PluginState.cpp), presets with Dice and Mutate
-// (PluginPresets.cpp), undo/redo and A/B (PluginHistory.cpp) and the editor window's
-// lifetime (PluginEditor.cpp).
+// (PluginEdits.cpp), the host's context menu (PluginHostMenu.cpp), the state text
+// (PluginState.cpp), presets with Dice and Mutate (PluginPresets.cpp), undo/redo and A/B
+// (PluginHistory.cpp) and the editor window's lifetime (PluginEditor.cpp).
 //
 // Threads: construction, destruction, activation, the parameter info and text calls and
 // every editor-side operation run on the main thread; process, reset and flush (while
@@ -102,6 +102,11 @@ public:
     std::string formatParameter(const ParamSpec& spec, double value) const;
     // Parses through the display spec; the value is in the parameter's own range.
     std::optional<double> parseParameter(const ParamSpec& spec, std::string_view text) const;
+    // The host's context menu for a parameter (main thread): populate lets the host add its
+    // items through the builder, perform runs the action of one it added. Both answer false
+    // for an id that is not in the table and when the host offers no context menu.
+    bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) const;
+    bool performHostMenu(std::uint32_t id, clap_id action) const;
 
     // The editor window (main thread). The editor part of a product installs its support;
     // without it the plug-in offers no GUI.

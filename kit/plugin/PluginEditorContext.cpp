@@ -13,6 +13,8 @@ std::string PluginEditorContext::formatParameter(const ParamSpec& spec, double v
 std::optional<double> PluginEditorContext::parseParameter(const ParamSpec& spec, std::string_view text) const { return plugin_.parseParameter(spec, text); }
 ParamSpec PluginEditorContext::displaySpec(const ParamSpec& spec) const { return plugin_.displaySpec(spec); }
 const ParameterActivity* PluginEditorContext::parameterActivity() const { return plugin_.parameterActivity(); }
+bool PluginEditorContext::populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) { return plugin_.populateHostMenu(id, builder); }
+bool PluginEditorContext::performHostMenu(std::uint32_t id, clap_id action) { return plugin_.performHostMenu(id, action); }
 void PluginEditorContext::beginChange() { plugin_.beginChange(); }
 void PluginEditorContext::endChange() { plugin_.endChange(); }
 void PluginEditorContext::endAllChanges() { plugin_.endAllChanges(); }

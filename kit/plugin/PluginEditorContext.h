@@ -20,6 +20,8 @@ public:
     std::optional<double> parseParameter(const ParamSpec& spec, std::string_view text) const override;
     ParamSpec displaySpec(const ParamSpec& spec) const override;
     const ParameterActivity* parameterActivity() const override;
+    bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) override;
+    bool performHostMenu(std::uint32_t id, clap_id action) override;
 
     void beginChange() override;
     void endChange() override;

@@ -51,6 +51,24 @@ TestHost::TestHost() {
         self(h)->unregisteredTimers.push_back(id);
         return true;
     };
+    contextMenu_.populate = [](const clap_host* h, const clap_context_menu_target* t, const clap_context_menu_builder* b) {
+        const clap_context_menu_target target = t ? *t : clap_context_menu_target{CLAP_CONTEXT_MENU_TARGET_KIND_GLOBAL, 0};
+        self(h)->menuPopulates.push_back(target);
+        return self(h)->populateMenu ? self(h)->populateMenu(target, *b) : true;
+    };
+    contextMenu_.perform = [](const clap_host* h, const clap_context_menu_target* t, clap_id action) {
+        const clap_context_menu_target target = t ? *t : clap_context_menu_target{CLAP_CONTEXT_MENU_TARGET_KIND_GLOBAL, 0};
+        self(h)->menuPerforms.push_back({target, action});
+        return self(h)->performAnswer;
+    };
+    contextMenu_.can_popup = [](const clap_host* h) {
+        self(h)->menuPopups++;
+        return false;
+    };
+    contextMenu_.popup = [](const clap_host* h, const clap_context_menu_target*, int32_t, int32_t, int32_t) {
+        self(h)->menuPopups++;
+        return false;
+    };
 }
 
 bool TestHost::serveCallbacks(const clap_plugin* plugin) {
@@ -67,6 +85,10 @@ const void* TestHost::getExtension(const clap_host* h, const char* id) {
     if (!std::strcmp(id, CLAP_EXT_LATENCY)) return t->offerLatency ? &t->latency_ : nullptr;
     if (!std::strcmp(id, CLAP_EXT_GUI)) return t->offerGui ? &t->gui_ : nullptr;
     if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT)) return t->offerTimer ? &t->timer_ : nullptr;
+    if (!std::strncmp(id, "clap.context-menu", 17)) {
+        t->menuLookups.emplace_back(id);
+        return t->contextMenuName && !std::strcmp(id, t->contextMenuName) ? &t->contextMenu_ : nullptr;
+    }
     return nullptr;
 }
 

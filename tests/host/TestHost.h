@@ -57,6 +57,24 @@ public:
     std::vector<uint32_t> registeredTimers;
     std::vector<uint32_t> unregisteredTimers;
 
+    // The host's context menu, offered under this name (CLAP_EXT_CONTEXT_MENU or the draft's
+    // CLAP_EXT_CONTEXT_MENU_COMPAT); not offered while null.
+    const char* contextMenuName = nullptr;
+    // What populate adds through the builder and answers; without it populate adds nothing
+    // and answers true.
+    std::function<bool(const clap_context_menu_target&, const clap_context_menu_builder&)> populateMenu;
+    bool performAnswer = true;
+    struct MenuAction {
+        clap_context_menu_target target;
+        clap_id action;
+    };
+    // Every populate and perform, in order; a null target is recorded as the global one.
+    std::vector<clap_context_menu_target> menuPopulates;
+    std::vector<MenuAction> menuPerforms;
+    int menuPopups = 0; // can_popup and popup calls
+    // The context-menu names the plug-in asked for, in order, offered or not.
+    std::vector<std::string> menuLookups;
+
 private:
     static TestHost* self(const clap_host* h) { return static_cast<TestHost*>(h->host_data); }
     static const void* getExtension(const clap_host* h, const char* id);
@@ -66,6 +84,7 @@ private:
     clap_host_latency latency_{};
     clap_host_gui gui_{};
     clap_host_timer_support timer_{};
+    clap_host_context_menu contextMenu_{};
     uint32_t nextTimerId_ = 1;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 // An editor context without a plug-in, for widget tests: a parameter set of its own table,
-// gestures and brackets written to a log, undo steps counted the way the plug-in counts them
-// (one per outermost bracket that changed a value), and settings the test can read back.
+// gestures, brackets and the host's menu actions written to a log, undo steps counted the way
+// the plug-in counts them (one per outermost bracket that changed a value), and settings the
+// test can read back.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +49,13 @@ public:
     }
     ParamSpec displaySpec(const ParamSpec& spec) const override { return spec; }
     const ParameterActivity* parameterActivity() const override { return nullptr; }
+    bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) override {
+        return hostMenu && hostMenu(id, builder);
+    }
+    bool performHostMenu(std::uint32_t id, clap_id action) override {
+        log.push_back("perform " + std::to_string(id) + " " + std::to_string(action));
+        return true;
+    }
 
     void beginChange() override {
         if (depth_++ == 0) before_ = values();
@@ -110,7 +119,10 @@ public:
     const ui::Palette* palette() const override { return nullptr; }
     glyph::MarkPath mark() const override { return {}; }
 
-    // What the widgets did, in order: "begin 0", "value 0 0.5", "end 0", "undo", ...
+    // The host's part of a parameter's context menu: adds items through the builder; none
+    // while empty.
+    std::function<bool(std::uint32_t id, const clap_context_menu_builder& builder)> hostMenu;
+    // What the widgets did, in order: "begin 0", "value 0 0.5", "end 0", "undo", "perform 0 7", ...
     std::vector<std::string> log;
     int undoSteps = 0;
     int builds = 0;

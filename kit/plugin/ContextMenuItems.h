@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "kit/plugin/EditorContext.h"
+#include "kit/ui/MenuItem.h"
+
+namespace kit {
+
+// The items of a parameter's context menu: "Reset to " and the default value as the value
+// display shows it, then, when the host adds any through its context-menu extension, a
+// separator and the host's items. Choosing the reset is one gesture, so one undo step; the
+// host's entries run the host's own actions. Empty for an id that is not in the table.
+//
+// The actions refer to the context, which must outlive the items. Main thread only.
+std::vector<ui::MenuItem> contextMenuItems(EditorContext& context, std::uint32_t id);
+
+} // namespace kit

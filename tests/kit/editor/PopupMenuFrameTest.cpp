@@ -1,0 +1,164 @@
+// A parameter's context menu in a real editor window under an X server: the frames show its
+// panel, the row under the pointer lights up, and a click on the reset acts and closes it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "kit/editor/EditorWindow.h"
+#include "kit/editor/GuiExtension.h"
+#include "kit/plugin/Plugin.h"
+#include "kit/ui/ParameterMenu.h"
+#include "kit/ui/PopupMenu.h"
+#include "kit/ui/WidgetRoot.h"
+#include "tests/host/X11Window.h"
+#include "tests/support/ScopedEnv.h"
+
+#include <X11/Xlib.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace kit::test {
+namespace {
+
+const std::array<ParamSpec, 1> kParams{{
+    {.id = 7, .key = "depth", .name = "Depth", .kind = ParamKind::Percent, .min = 0, .max = 100, .defaultValue = 25},
+}};
+
+const clap_plugin_descriptor kDescriptor{kClapVersion, "test.menu", "Menu Test", "Quorvik", "", "", "", "0.1", "",
+                                         nullptr};
+
+class MenuPlugin final : public Plugin {
+public:
+    MenuPlugin() : Plugin(nullptr, &kDescriptor, kParams.data(), kParams.size()) {
+        setLook("lavender", {}, PluginMode::Effect);
+        setEditorSupport(editorWindowSupport());
+    }
+    void prepare(double) override {}
+    void processBlock(ProcessBlock&) override {}
+    Size defaultEditorSize() const override { return {400.0f, 300.0f}; }
+    void buildEditor(ui::WidgetRoot&) override {}
+};
+
+struct Pixel {
+    int r, g, b;
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    Pixel at(int x, int y) const {
+        const unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Image load(const std::filesystem::path& path) {
+    Image img;
+    int n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &img.width, &img.height, &n, 4);
+    if (!px) return {};
+    img.rgba.assign(px, px + static_cast<std::size_t>(img.width) * img.height * 4);
+    stbi_image_free(px);
+    return img;
+}
+
+void expectPixel(Pixel got, Pixel want, const char* what) {
+    EXPECT_NEAR(got.r, want.r, 1) << what;
+    EXPECT_NEAR(got.g, want.g, 1) << what;
+    EXPECT_NEAR(got.b, want.b, 1) << what;
+}
+
+class PopupMenuFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
+        parent = std::make_unique<X11Window>(1000, 800);
+        ASSERT_TRUE(parent->valid());
+    }
+    void TearDown() override {
+        pinGraphicsDrivers();
+        plugin.closeEditor();
+        parent.reset();
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+
+    EditorWindow& open() {
+        EXPECT_TRUE(plugin.createEditor());
+        auto& w = *static_cast<EditorWindow*>(plugin.editor());
+        EXPECT_TRUE(w.setParent(*parent->clapWindow()));
+        EXPECT_TRUE(w.show());
+        for (int i = 0; i < 200 && w.frameCount() == 0; ++i) ticks(1);
+        ticks(3);
+        return w;
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            parent->pump();
+            plugin.editor()->tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // Ticks until the editor has drawn another frame, and returns it.
+    Image nextFrame(EditorWindow& w) {
+        const int before = w.frameCount();
+        for (int i = 0; i < 100 && w.frameCount() == before; ++i) ticks(1);
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%05d.png", w.frameCount());
+        return load(dir / name);
+    }
+
+    MenuPlugin plugin;
+    std::unique_ptr<X11Window> parent;
+    std::filesystem::path dir;
+};
+
+TEST_F(PopupMenuFrameTest, MenuIsDrawnLitUnderThePointerAndActsOnAClick) {
+    dir = freshDirectory("kit-editor", "menu");
+    ScopedEnv frames("KIT_SHOT_FRAMES", dir.string());
+    EditorWindow& w = open();
+    plugin.setParameter(7, 80);
+
+    ASSERT_TRUE(ui::openParameterMenu(w.root(), plugin.editorContext(), 7, {100, 40}));
+    const unsigned long child = parent->children().at(0);
+    parent->sendMotion(child, 30, 30); // any event marks the editor for a redraw
+    Image img = nextFrame(w);
+    ASSERT_EQ(img.width, 400);
+    const auto& panel = static_cast<ui::PopupMenu*>(w.root().popup())->panels().at(0);
+    ASSERT_EQ(panel.itemRects.size(), 1u);
+    EXPECT_FLOAT_EQ(panel.x, 100);
+    EXPECT_FLOAT_EQ(panel.w, 150);
+    EXPECT_FLOAT_EQ(panel.h, 36);
+
+    // Row (105, 45, 140, 26): its right end holds no text.
+    expectPixel(img.at(235, 58), {5, 5, 5}, "the panel's well");
+    expectPixel(img.at(300, 150), {18, 17, 16}, "the editor beside it");
+    int brightest = 0;
+    for (int y = 50; y < 66; ++y)
+        for (int x = 116; x < 200; ++x) brightest = std::max(brightest, img.at(x, y).r);
+    EXPECT_GT(brightest, 180) << "the label \"Reset to 25 %\" in bright text";
+
+    parent->sendMotion(child, 150, 58);
+    img = nextFrame(w);
+    expectPixel(img.at(235, 58), {0x26, 0x20, 0x32}, "the hovered row in lavender's dim accent");
+    expectPixel(img.at(105, 58), {0xD4, 0xBD, 0xFF}, "the accent bar at its left edge");
+
+    parent->sendButton(child, true, 1, 150, 58);
+    parent->sendButton(child, false, 1, 150, 58);
+    ticks(3);
+    EXPECT_EQ(w.root().popup(), nullptr);
+    EXPECT_EQ(plugin.params().getValue(7), 25.0);
+    EXPECT_EQ(plugin.history().undoCount(), 1u);
+    parent->sendMotion(child, 150, 58);
+    img = nextFrame(w);
+    expectPixel(img.at(235, 58), {18, 17, 16}, "closed");
+}
+
+} // namespace
+} // namespace kit::test
