@@ -20,6 +20,8 @@ extern "C" {
 #include "kit/state/EditorSize.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Fonts.h"
+#include "kit/ui/ParameterMenu.h"
+#include "kit/ui/PresetWidgets.h"
 #include "kit/ui/Header.h"
 #include "kit/ui/Palette.h"
 #include "kit_nanovg_gl.h"
@@ -105,9 +107,10 @@ void EditorWindow::assemble() {
     layoutKey_ = context_->editorLayoutKey();
     const ui::Point W = root_.size();
     root_.make<ui::Header>(*context_, root_, ui::Rect{0.0f, 0.0f, W.x, kHeaderHeight});
-    // Slot of the preset bar: products with factory presets get it here, over the header.
+    ui::addPresetBar(root_, *context_, presetUi_);
     context_->buildEditor(root_);
-    // Slot of the preset browser: last, so that when open it lies over the product's widgets.
+    // Last, so that when open it lies over the product's widgets.
+    ui::addPresetBrowser(root_, *context_, presetUi_);
 }
 
 std::uint32_t EditorWindow::pixels(float logical) const { return pixelLength(logical, zoom_); }
@@ -295,7 +298,7 @@ void EditorWindow::frameShots() {
         {menuShots_, root_.popup() != nullptr, "KIT_SHOT_MENU"},
         {helpShots_, root_.helpMode, "KIT_SHOT_HELP"},
         {editShots_, root_.editing() != nullptr, "KIT_SHOT_EDIT"},
-        {browserShots_, false, "KIT_SHOT_BROWSER"},
+        {browserShots_, presetUi_.browserOpen, "KIT_SHOT_BROWSER"},
     };
     for (const StateShot& s : states)
         if (snapshot::stateShot(s.counter, s.holds))
@@ -393,8 +396,15 @@ void EditorWindow::pointerRelease(unsigned button, double x, double y, unsigned 
         return;
     }
     if (button == 1) {
+        const ui::Point pos = logical(x, y);
         root_.closePopup();
-        root_.pointerMove(logical(x, y), isFine(modifiers));
+        root_.pointerMove(pos, isFine(modifiers));
+        const ui::ParamBinding bound = root_.parameterAt(pos);
+        if (bound.valid && ui::openParameterMenu(root_, *context_, bound.id, pos) && !focusTaken_) {
+            // Escape closes the menu, so the keys are ours while it is open.
+            puglGrabFocus(view_);
+            focusTaken_ = true;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/plugin/Editor.h"
+#include "kit/ui/PresetUiState.h"
 #include "kit/ui/WidgetRoot.h"
 
 struct PuglWorldImpl;
@@ -36,6 +37,7 @@ public:
     void setZoom(double zoom) override;
 
     ui::WidgetRoot& root() { return root_; }
+    ui::PresetUiState& presetUi() { return presetUi_; }
     int frameCount() const { return frameCount_; }
 
 private:
@@ -57,6 +59,7 @@ private:
 
     EditorContext* context_;
     ui::WidgetRoot root_;
+    ui::PresetUiState presetUi_; // outlives every rebuild of the root
     double zoom_ = 1.0;
     PuglWorldImpl* world_ = nullptr;
     PuglViewImpl* view_ = nullptr;

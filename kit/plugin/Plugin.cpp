@@ -55,7 +55,7 @@ bool Plugin::activate(double sampleRate) {
     if (!std::isfinite(sampleRate) || sampleRate <= 0.0) return false;
     sampleRate_ = sampleRate;
     reportedLatency_ = latencySamples();
-    restartRequested_ = false;
+    restartRequested_.store(false, std::memory_order_release);
     restartWanted_.store(false, std::memory_order_release);
     // Only news is reported: some hosts answer changed() by activating again at once, which
     // must not loop.

@@ -197,6 +197,9 @@ private:
     void moveEditBacklog();
     void askForMainThread();
     void requestRestartOnLatencyChange();
+    // Main thread: a latency the host has not heard of is asked for at once, not through the
+    // audio thread and the host's callback (some hosts never call back).
+    void requestRestartFromMainThread();
     // An open editor follows a new zoom or a restored size; the host is asked to resize.
     void zoomOpenEditor();
     void resizeOpenEditor(Size logical);
@@ -232,8 +235,8 @@ private:
     double sampleRate_ = 48000.0;
     std::uint32_t reportedLatency_ = 0;
     std::optional<std::uint32_t> latencyHeard_; // what the host was last told, through changed()
-    bool restartRequested_ = false;
-    std::atomic<bool> restartWanted_{false};     // set by the audio thread, taken on the main thread
+    std::atomic<bool> restartRequested_{false}; // at most once between two activations
+    std::atomic<bool> restartWanted_{false};    // set by the audio thread, taken on the main thread
     std::atomic<bool> callbackRequested_{false}; // one main-thread callback asked for at a time
     bool active_ = false;
     bool offline_ = false;

@@ -20,6 +20,7 @@ bool Plugin::createEditor() {
 }
 
 void Plugin::onEditorTimer() {
+    requestRestartFromMainThread();
     moveEditBacklog();
     if (editorWindow_) editorWindow_->tick();
 }

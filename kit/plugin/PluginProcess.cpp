@@ -83,16 +83,22 @@ void Plugin::askForMainThread() {
 // from the main thread: some hosts ignore a restart asked for on the audio thread, or hang
 // in it while rendering offline.
 void Plugin::requestRestartOnLatencyChange() {
-    if (latencySamples() != reportedLatency_ && !restartRequested_ && host_) {
-        restartRequested_ = true;
+    if (latencySamples() == reportedLatency_ || !host_ || restartRequested_.load(std::memory_order_acquire)) return;
+    if (restartRequested_.exchange(true, std::memory_order_acq_rel)) return;
+    restartWanted_.store(true, std::memory_order_release);
+    askForMainThread();
+}
+
+void Plugin::requestRestartFromMainThread() {
+    if (active_ && host_ && latencySamples() != reportedLatency_ &&
+        !restartRequested_.exchange(true, std::memory_order_acq_rel))
         restartWanted_.store(true, std::memory_order_release);
-        askForMainThread();
-    }
+    if (restartWanted_.exchange(false, std::memory_order_acq_rel)) host::requestRestart(host_);
 }
 
 void Plugin::onMainThread() {
     callbackRequested_.store(false, std::memory_order_release);
-    if (restartWanted_.exchange(false, std::memory_order_acq_rel)) host::requestRestart(host_);
+    requestRestartFromMainThread();
     moveEditBacklog();
 }
 

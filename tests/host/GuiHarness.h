@@ -30,7 +30,7 @@ inline std::pair<uint32_t, uint32_t> sizeOf(const PluginInstance& p) {
 }
 
 class GuiWindow : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
     }

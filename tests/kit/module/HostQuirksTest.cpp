@@ -1,6 +1,7 @@
 // Hosts that behave in ways CLAP allows but that once hung or crashed plug-ins: one that
-// activates the plug-in again from inside latency changed(), and one that acts on a restart
-// request only when it is made on the main thread.
+// activates the plug-in again from inside latency changed(), one that acts on a restart
+// request only when it is made on the main thread, and one that never calls back on the main
+// thread when asked to.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -71,6 +72,44 @@ TEST(HostQuirks, TheRestartIsAskedOnTheMainThreadWhileAudioRuns) {
     ASSERT_EQ(host.restartThreads.size(), 1u);
     EXPECT_EQ(host.restartThreads[0], std::this_thread::get_id());
     EXPECT_EQ(host.callbackRequests, 1);
+}
+
+TEST(HostQuirks, AnEditOnTheMainThreadAsksForTheRestartAtOnce) {
+    TestHost host;
+    PluginInstance p(probeModule(), host, kProbeEffectId);
+    ASSERT_TRUE(p.activate(48000));
+    probeOf(p)->setParameter(p.plugin(), kProbeLatency, 480);
+    EXPECT_EQ(host.restartRequests, 1);
+    EXPECT_EQ(host.callbackRequests, 0);
+    // The audio thread sees the same change and asks nothing more.
+    AudioPorts in, out;
+    in.addPort(2, 64);
+    out.addPort(2, 64);
+    p.process(in, out, 64);
+    host.serveCallbacks(p.plugin());
+    EXPECT_EQ(host.restartRequests, 1);
+}
+
+TEST(HostQuirks, WithoutTheHostsCallbackTheEditorTimerAsksForTheRestart) {
+    TestHost host; // its request_callback is only counted, as in hosts that never call back
+    PluginInstance p(probeModule(), host, kProbeEffectId);
+    ASSERT_TRUE(p.activate(48000));
+    AudioPorts in, out;
+    in.addPort(2, 64);
+    out.addPort(2, 64);
+    InputEvents ev;
+    ev.paramValue(0, kProbeLatency, 240); // host automation: seen first on the audio thread
+    p.process(in, out, 64, &ev);
+    EXPECT_EQ(host.restartRequests, 0);
+    const auto* timer = p.extension<clap_plugin_timer_support>(CLAP_EXT_TIMER_SUPPORT);
+    ASSERT_NE(timer, nullptr);
+    timer->on_timer(p.plugin(), 0);
+    EXPECT_EQ(host.restartRequests, 1);
+    ASSERT_EQ(host.restartThreads.size(), 1u);
+    EXPECT_EQ(host.restartThreads[0], std::this_thread::get_id());
+    timer->on_timer(p.plugin(), 0);
+    host.serveCallbacks(p.plugin());
+    EXPECT_EQ(host.restartRequests, 1);
 }
 
 } // namespace

@@ -359,6 +359,76 @@ TEST_F(GuiWindow, HelpButtonDimsTheEditorAndShowsTheProductCard) {
     std::filesystem::remove_all(dir);
 }
 
+// Opens the editor with one snapshot variable set, lets the test act on the embedded window
+// between a few ticks, and loads the picture that variable names.
+template <class Act>
+Image stateShot(const char* variable, const std::filesystem::path& dir, Act act) {
+    const auto shot = dir / "state.png";
+    ScopedEnv env(variable, shot.string());
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    X11Window parent(900, 700);
+    GuiWindow::open(p, parent);
+    GuiWindow::ticks(p, host, parent, 2);
+    const auto children = parent.children();
+    EXPECT_EQ(children.size(), 1u);
+    if (children.size() == 1) act(parent, children[0]);
+    // Changing ticks, so that each draws a frame: the picture is the state's second frame.
+    GuiWindow::ticks(p, host, parent, 4, true);
+    pinGraphicsDrivers();
+    guiOf(p)->destroy(p.plugin());
+    return load(shot);
+}
+
+void click(X11Window& parent, unsigned long child, unsigned button, int x, int y) {
+    parent.sendButton(child, true, button, x, y);
+    parent.sendButton(child, false, button, x, y);
+}
+
+constexpr Rgb kWell{5, 5, 5};
+
+TEST_F(GuiWindow, TheNameFieldOpensTheBrowserOverTheSections) {
+    const auto dir = freshDirectory("browser");
+    // The preset name field spans 268 to 428 across the header's bar.
+    const Image img = stateShot("KIT_SHOT_BROWSER", dir, [](X11Window& parent, unsigned long child) {
+        click(parent, child, 1, 340, 24);
+    });
+    ASSERT_EQ(img.width, 880);
+    // The browser's well covers the sections from y = 48 down; the header stays.
+    EXPECT_TRUE(near(kWell, 1)(img.at(440, 392))) << "between the fields, under the browser";
+    EXPECT_TRUE(near(kWell, 1)(img.at(855, 575))) << "the browser's lower right corner";
+    EXPECT_TRUE(img.any(17, 28, 24, 33, near(kAccent, 3))) << "the mark";
+    // Its rows list the factory presets: "Tight Kick" first, under the "KICK" heading.
+    EXPECT_TRUE(img.any(56, 174, 110, 186, [](Rgb c) { return c.r > 120 && c.g > 110; })) << "the first row";
+    EXPECT_FALSE(img.any(600, 174, 840, 186, [](Rgb c) { return c.r > 60; })) << "two columns only";
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(GuiWindow, ARightClickOnAKnobOpensItsMenu) {
+    const auto dir = freshDirectory("menu");
+    const Image img = stateShot("KIT_SHOT_MENU", dir, [](X11Window& parent, unsigned long child) {
+        click(parent, child, 3, 86, 510); // on the Attack knob
+    });
+    ASSERT_EQ(img.width, 880);
+    // The menu's panel opens at the click, in the well colour, with its one reset entry.
+    EXPECT_TRUE(near(kWell, 1)(img.at(92, 514))) << "the panel";
+    EXPECT_TRUE(img.any(90, 510, 200, 540, [](Rgb c) { return c.r > 120 && c.g > 110; })) << "Reset to 0 %";
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(GuiWindow, ADoubleClickOnAValueBoxStartsTyping) {
+    const auto dir = freshDirectory("edit");
+    const Image img = stateShot("KIT_SHOT_EDIT", dir, [](X11Window& parent, unsigned long child) {
+        // Attack's value box: 20 high from y = 537, centred on x = 86.67.
+        click(parent, child, 1, 86, 546);
+        click(parent, child, 1, 86, 546);
+    });
+    ASSERT_EQ(img.width, 880);
+    // The field being typed in shows its selected text on the accent.
+    EXPECT_TRUE(img.any(60, 538, 114, 556, near(kAccent, 40))) << "the edit field";
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(GuiWindow, EmbedsAChildOfTheLogicalSize) {
     TestHost host;
     PluginInstance p(snapterModule(), host);
