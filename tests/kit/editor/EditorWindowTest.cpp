@@ -18,12 +18,10 @@
 #include "kit/ui/Header.h"
 #include "kit/ui/WidgetRoot.h"
 #include "tests/host/X11Window.h"
+#include "tests/host/FrameImage.h"
 
 #include <X11/Xlib.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 namespace kit::test {
 namespace {
@@ -104,22 +102,6 @@ private:
 
 std::filesystem::path freshDirectory(const char* name) { return kit::test::freshDirectory("kit-editor", name); }
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    const unsigned char* at(int x, int y) const { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
-};
-
-Image load(const std::filesystem::path& path) {
-    Image img;
-    int n = 0;
-    unsigned char* px = stbi_load(path.c_str(), &img.width, &img.height, &n, 4);
-    if (!px) return {};
-    img.rgba.assign(px, px + static_cast<std::size_t>(img.width) * img.height * 4);
-    stbi_image_free(px);
-    return img;
-}
-
 class EditorWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -197,7 +179,7 @@ TEST_F(EditorWindowTest, ZoomScalesThePixelSizeAndKeepsTheLogicalSize) {
     EXPECT_EQ(w.size().width, 600u);
     EXPECT_EQ(w.size().height, 450u);
     settle(w);
-    const Image img = load(dir / "frame-00001.png");
+    const FrameImage img = loadFrame(dir / "frame-00001.png");
     ASSERT_EQ(img.width, 600);
     ASSERT_EQ(img.height, 450);
     const unsigned char* bg = img.at(20, 20);
@@ -221,7 +203,7 @@ TEST_F(EditorWindowTest, HelpModeDimsTheEditorUnderTheHeader) {
         plugin.params().setValue(7, 0.1 * (i + 1));
         ticks(2);
     }
-    const Image img = load(dir / "help.png");
+    const FrameImage img = loadFrame(dir / "help.png");
     ASSERT_EQ(img.width, 400);
     const unsigned char* header = img.at(390, 10);
     EXPECT_EQ(header[0], 18);
@@ -274,7 +256,7 @@ TEST_F(EditorWindowTest, NewSizeRebuildsTheWidgetsAndIsPhotographedOnce) {
     EXPECT_EQ(plugin.builds, 3);
     EXPECT_EQ(plugin.editorSize().width, 520.0f);
     ticks(3);
-    const Image img = load(shot);
+    const FrameImage img = loadFrame(shot);
     EXPECT_EQ(img.width, 520);
     EXPECT_EQ(img.height, 360);
     std::filesystem::remove_all(dir);
@@ -413,7 +395,7 @@ TEST_F(EditorWindowTest, SeventyFifthFrameIsWrittenOnce) {
     plugin.params().setValue(7, 0.5);
     ticks(2);
     ASSERT_EQ(w.frameCount(), 75);
-    EXPECT_EQ(load(shot).width, 400);
+    EXPECT_EQ(loadFrame(shot).width, 400);
     testing::internal::CaptureStdout();
     plugin.closeEditor();
     EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("   frames: ", 0), 0u);
@@ -431,7 +413,7 @@ TEST_F(EditorWindowTest, LogoIsWrittenAsSvgAndStraightAlphaPngs) {
     text << svg.rdbuf();
     EXPECT_EQ(text.str(), glyph::markSvg({kMark, 2}, 0xD4BDFF));
 
-    const Image png = load(base + ".png");
+    const FrameImage png = loadFrame(base + ".png");
     ASSERT_EQ(png.width, 256);
     ASSERT_EQ(png.height, 256);
     // The line runs at y = 32 + 0.5 x 192 = 128 from x = 51 to 205.
@@ -449,7 +431,7 @@ TEST_F(EditorWindowTest, LogoIsWrittenAsSvgAndStraightAlphaPngs) {
     const unsigned char* empty = png.at(5, 5);
     EXPECT_EQ(empty[3], 0);
 
-    const Image dark = load(base + "-dark.png");
+    const FrameImage dark = loadFrame(base + "-dark.png");
     ASSERT_EQ(dark.width, 256);
     const unsigned char* corner = dark.at(5, 5);
     EXPECT_EQ(corner[0], 5);

@@ -17,12 +17,10 @@
 #include "kit/ui/WidgetRoot.h"
 #include "tests/host/X11Window.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/host/FrameImage.h"
 
 #include <X11/Xlib.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 namespace kit::test {
 namespace {
@@ -46,30 +44,7 @@ public:
     void buildEditor(ui::WidgetRoot&) override {}
 };
 
-struct Pixel {
-    int r, g, b;
-};
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    Pixel at(int x, int y) const {
-        const unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Image load(const std::filesystem::path& path) {
-    Image img;
-    int n = 0;
-    unsigned char* px = stbi_load(path.c_str(), &img.width, &img.height, &n, 4);
-    if (!px) return {};
-    img.rgba.assign(px, px + static_cast<std::size_t>(img.width) * img.height * 4);
-    stbi_image_free(px);
-    return img;
-}
-
-void expectPixel(Pixel got, Pixel want, const char* what) {
+void expectRgb(Rgb got, Rgb want, const char* what) {
     EXPECT_NEAR(got.r, want.r, 1) << what;
     EXPECT_NEAR(got.g, want.g, 1) << what;
     EXPECT_NEAR(got.b, want.b, 1) << what;
@@ -106,12 +81,12 @@ protected:
         }
     }
     // Ticks until the editor has drawn another frame, and returns it.
-    Image nextFrame(EditorWindow& w) {
+    FrameImage nextFrame(EditorWindow& w) {
         const int before = w.frameCount();
         for (int i = 0; i < 100 && w.frameCount() == before; ++i) ticks(1);
         char name[32];
         std::snprintf(name, sizeof name, "frame-%05d.png", w.frameCount());
-        return load(dir / name);
+        return loadFrame(dir / name);
     }
 
     MenuPlugin plugin;
@@ -128,7 +103,7 @@ TEST_F(PopupMenuFrameTest, MenuIsDrawnLitUnderThePointerAndActsOnAClick) {
     ASSERT_TRUE(ui::openParameterMenu(w.root(), plugin.editorContext(), 7, {100, 40}));
     const unsigned long child = parent->children().at(0);
     parent->sendMotion(child, 30, 30); // any event marks the editor for a redraw
-    Image img = nextFrame(w);
+    FrameImage img = nextFrame(w);
     ASSERT_EQ(img.width, 400);
     const auto& panel = static_cast<ui::PopupMenu*>(w.root().popup())->panels().at(0);
     ASSERT_EQ(panel.itemRects.size(), 1u);
@@ -137,17 +112,17 @@ TEST_F(PopupMenuFrameTest, MenuIsDrawnLitUnderThePointerAndActsOnAClick) {
     EXPECT_FLOAT_EQ(panel.h, 36);
 
     // Row (105, 45, 140, 26): its right end holds no text.
-    expectPixel(img.at(235, 58), {5, 5, 5}, "the panel's well");
-    expectPixel(img.at(300, 150), {18, 17, 16}, "the editor beside it");
+    expectRgb(img.rgb(235, 58), {5, 5, 5}, "the panel's well");
+    expectRgb(img.rgb(300, 150), {18, 17, 16}, "the editor beside it");
     int brightest = 0;
     for (int y = 50; y < 66; ++y)
-        for (int x = 116; x < 200; ++x) brightest = std::max(brightest, img.at(x, y).r);
+        for (int x = 116; x < 200; ++x) brightest = std::max(brightest, img.rgb(x, y).r);
     EXPECT_GT(brightest, 180) << "the label \"Reset to 25 %\" in bright text";
 
     parent->sendMotion(child, 150, 58);
     img = nextFrame(w);
-    expectPixel(img.at(235, 58), {0x26, 0x20, 0x32}, "the hovered row in lavender's dim accent");
-    expectPixel(img.at(105, 58), {0xD4, 0xBD, 0xFF}, "the accent bar at its left edge");
+    expectRgb(img.rgb(235, 58), {0x26, 0x20, 0x32}, "the hovered row in lavender's dim accent");
+    expectRgb(img.rgb(105, 58), {0xD4, 0xBD, 0xFF}, "the accent bar at its left edge");
 
     parent->sendButton(child, true, 1, 150, 58);
     parent->sendButton(child, false, 1, 150, 58);
@@ -157,7 +132,7 @@ TEST_F(PopupMenuFrameTest, MenuIsDrawnLitUnderThePointerAndActsOnAClick) {
     EXPECT_EQ(plugin.history().undoCount(), 1u);
     parent->sendMotion(child, 150, 58);
     img = nextFrame(w);
-    expectPixel(img.at(235, 58), {18, 17, 16}, "closed");
+    expectRgb(img.rgb(235, 58), {18, 17, 16}, "closed");
 }
 
 } // namespace

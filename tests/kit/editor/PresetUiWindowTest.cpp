@@ -14,10 +14,8 @@
 #include "kit/ui/WidgetRoot.h"
 #include "tests/host/X11Window.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/host/FrameImage.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 namespace kit::test {
 namespace {
@@ -52,27 +50,10 @@ private:
     std::vector<FactoryPreset> presets_;
 };
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    std::array<int, 3> at(int x, int y) const {
-        const unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Image load(const std::filesystem::path& path) {
-    Image img;
-    int n = 0;
-    unsigned char* px = stbi_load(path.c_str(), &img.width, &img.height, &n, 4);
-    if (!px) return {};
-    img.rgba.assign(px, px + static_cast<std::size_t>(img.width) * img.height * 4);
-    stbi_image_free(px);
-    return img;
-}
-
-void expectNear(std::array<int, 3> got, std::array<int, 3> want, int tolerance, const char* what) {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], tolerance) << what << " channel " << i;
+void expectNear(Rgb got, Rgb want, int tolerance, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
 }
 
 class PresetUiWindowTest : public ::testing::Test {
@@ -95,13 +76,13 @@ protected:
         }
     }
     // Draws one more frame (a parameter change makes the editor redraw) and loads it.
-    Image nextFrame(EditorWindow& w, const std::filesystem::path& dir) {
+    FrameImage nextFrame(EditorWindow& w, const std::filesystem::path& dir) {
         const int before = w.frameCount();
         plugin.params().setValue(0, plugin.params().getValue(0) == 2.0 ? 1.9 : 2.0);
         for (int i = 0; i < 200 && w.frameCount() == before; ++i) ticks(1);
         char name[32];
         std::snprintf(name, sizeof name, "frame-%05d.png", w.frameCount());
-        return load(dir / name);
+        return loadFrame(dir / name);
     }
 
     PresetProduct plugin;
@@ -118,22 +99,22 @@ TEST_F(PresetUiWindowTest, TheBarAlwaysAndTheBrowserWhenOpen) {
     for (int i = 0; i < 200 && w.frameCount() == 0; ++i) ticks(1);
     pinGraphicsDrivers();
 
-    const Image shut = nextFrame(w, dir);
+    const FrameImage shut = nextFrame(w, dir);
     ASSERT_EQ(shut.width, 880);
-    expectNear(shut.at(420, 12), {5, 5, 5}, 1, "name field");
-    expectNear(shut.at(100, 300), {18, 17, 16}, 1, "background under the shut browser");
-    expectNear(shut.at(700, 40), {18, 17, 16}, 1, "below the bar");
+    expectNear(shut.rgb(420, 12), {5, 5, 5}, 1, "name field");
+    expectNear(shut.rgb(100, 300), {18, 17, 16}, 1, "background under the shut browser");
+    expectNear(shut.rgb(700, 40), {18, 17, 16}, 1, "below the bar");
 
     ASSERT_TRUE(plugin.applyPreset("Soft"));
     plugin.presetUi.browserOpen = true;
-    const Image open = nextFrame(w, dir);
+    const FrameImage open = nextFrame(w, dir);
     ASSERT_EQ(open.width, 880);
-    expectNear(open.at(800, 500), {5, 5, 5}, 1, "the browser's empty list");
-    expectNear(open.at(268, 24), {122, 115, 107}, 12, "the name field's outline while the browser is open");
+    expectNear(open.rgb(800, 500), {5, 5, 5}, 1, "the browser's empty list");
+    expectNear(open.rgb(268, 24), {122, 115, 107}, 12, "the name field's outline while the browser is open");
     // Rows: # Basic, Soft, Loud. The current preset's row is lavender at 0.16 over the panel.
-    expectNear(open.at(200, 180), {38, 34, 45}, 3, "the current preset's row");
-    expectNear(open.at(200, 204), {5, 5, 5}, 1, "another preset's row");
-    expectNear(open.at(36, 108), {212, 189, 255}, 2, "the All chip, chosen");
+    expectNear(open.rgb(200, 180), {38, 34, 45}, 3, "the current preset's row");
+    expectNear(open.rgb(200, 204), {5, 5, 5}, 1, "another preset's row");
+    expectNear(open.rgb(36, 108), {212, 189, 255}, 2, "the All chip, chosen");
     std::filesystem::remove_all(dir);
 }
 

@@ -20,10 +20,8 @@
 #include "tests/host/X11Window.h"
 #include "tests/kit/ui/RingWriter.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/host/FrameImage.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 namespace kit::test {
 namespace {
@@ -65,29 +63,6 @@ public:
     ui::StageControls* controls = nullptr;
 };
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    const unsigned char* at(int x, int y) const { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
-    // The bytes of a rectangle, row by row.
-    std::vector<unsigned char> region(ui::Rect r) const {
-        std::vector<unsigned char> out;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-            out.insert(out.end(), at(static_cast<int>(r.x), y), at(static_cast<int>(r.x + r.width), y));
-        return out;
-    }
-};
-
-Image load(const std::filesystem::path& path) {
-    Image img;
-    int n = 0;
-    unsigned char* px = stbi_load(path.c_str(), &img.width, &img.height, &n, 4);
-    if (!px) return {};
-    img.rgba.assign(px, px + static_cast<std::size_t>(img.width) * img.height * 4);
-    stbi_image_free(px);
-    return img;
-}
-
 // The x of the pixel column that shows history column k.
 int pixelOf(int k) { return static_cast<int>(kDisplay.x) + (k * 361 + 512) / 1024; }
 
@@ -123,7 +98,7 @@ protected:
         for (int i = 0; i < 100 && w.frameCount() == before; ++i) tick();
         ASSERT_GT(w.frameCount(), before);
     }
-    Image lastFrame(EditorWindow& w) const { return load(snapshot::frameFileName(frames.string(), w.frameCount())); }
+    FrameImage lastFrame(EditorWindow& w) const { return loadFrame(snapshot::frameFileName(frames.string(), w.frameCount())); }
 
     DisplayPlugin plugin;
     std::unique_ptr<X11Window> parent;
@@ -146,7 +121,7 @@ TEST_F(StageEditorTest, DrawsTheWaveformWhereTheRingHasSoundAndBadValuesAsSilenc
     writeEntry(ring, {0.0f, 0.0f, -1.0}, 128);
     EditorWindow& w = open();
     nextFrame(w);
-    const Image img = lastFrame(w);
+    const FrameImage img = lastFrame(w);
     ASSERT_EQ(img.width, 400);
     // y = 60 is 0.6 above the middle, clear of the grid lines at 70, 120 and 170.
     EXPECT_TRUE(lit(img.at(pixelOf(640), 60)));

@@ -16,53 +16,13 @@
 #include "tests/host/GuiHarness.h"
 #include "tests/host/X11Window.h"
 #include "tests/snapter/module/SnapterModule.h"
+#include "tests/host/FrameImage.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 namespace kit::test {
 namespace {
 
 std::filesystem::path freshDirectory(const char* name) { return kit::test::freshDirectory("kit-gui", name); }
-
-struct Rgb {
-    int r, g, b;
-};
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    Rgb at(int x, int y) const {
-        const unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
-        return {p[0], p[1], p[2]};
-    }
-    // Whether some pixel of the region (in pixels) matches.
-    template <class Test>
-    bool any(int x0, int y0, int x1, int y1, Test test) const {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (test(at(x, y))) return true;
-        return false;
-    }
-};
-
-Image load(const std::filesystem::path& path) {
-    Image img;
-    int n = 0;
-    unsigned char* px = stbi_load(path.c_str(), &img.width, &img.height, &n, 4);
-    if (!px) return {};
-    img.rgba.assign(px, px + static_cast<std::size_t>(img.width) * img.height * 4);
-    stbi_image_free(px);
-    return img;
-}
-
-auto near(Rgb want, int tolerance) {
-    return [=](Rgb c) {
-        return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
-               std::abs(c.b - want.b) <= tolerance;
-    };
-}
 
 constexpr Rgb kAccent{0xD4, 0xBD, 0xFF};
 constexpr Rgb kAccentDim{0x26, 0x20, 0x32};
@@ -89,7 +49,7 @@ const Spot kToggleDots[] = {{"Clip", 460, 441}, {"Delta", 576, 441}, {"Lookahead
 const Spot kFields[] = {{"Sound", 16, 64}, {"Shape", 16, 400}, {"Output", 440, 400}, {"Latency", 696, 400}};
 
 // Opens the editor with frames written into dir, draws a few and closes it.
-Image drawnFrame(const std::filesystem::path& dir, const char* state = nullptr) {
+FrameImage drawnFrame(const std::filesystem::path& dir, const char* state = nullptr) {
     ScopedEnv frames("KIT_SHOT_FRAMES", dir.string());
     TestHost host;
     PluginInstance p(snapterModule(), host);
@@ -108,11 +68,11 @@ Image drawnFrame(const std::filesystem::path& dir, const char* state = nullptr) 
     }
     pinGraphicsDrivers();
     gui->destroy(p.plugin());
-    return load(dir / "frame-00002.png");
+    return loadFrame(dir / "frame-00002.png");
 }
 
 // The default picture, checked at logical points scaled by the zoom.
-void expectDefaultPicture(const Image& img, float zoom) {
+void expectDefaultPicture(const FrameImage& img, float zoom) {
     auto px = [&](float v) { return static_cast<int>(v * zoom); };
     // The mark's flat start: a 2-unit line at y = 30.24 from x = 17.9 to 22.7.
     EXPECT_TRUE(img.any(px(17), px(28), px(24), px(33), near(kAccent, 3))) << "mark at zoom " << zoom;
@@ -120,10 +80,10 @@ void expectDefaultPicture(const Image& img, float zoom) {
     for (const Spot& f : kFields) {
         EXPECT_TRUE(img.any(px(f.x + 8), px(f.y + 6), px(f.x + 26), px(f.y + 20), accentText)) << f.what << " number";
         EXPECT_TRUE(img.any(px(f.x + 30), px(f.y + 6), px(f.x + 70), px(f.y + 20), dimText)) << f.what << " title";
-        EXPECT_TRUE(near(kPanel, 1)(img.at(px(f.x + 4), px(f.y + 30)))) << f.what << " panel";
+        EXPECT_TRUE(near(kPanel, 1)(img.rgb(px(f.x + 4), px(f.y + 30)))) << f.what << " panel";
     }
-    for (const Spot& k : kKnobBodies) EXPECT_TRUE(near(kKeyFace, 1)(img.at(px(k.x), px(k.y)))) << k.what;
-    for (const Spot& t : kToggleDots) EXPECT_TRUE(near(kAccentDim, 2)(img.at(px(t.x), px(t.y)))) << t.what;
+    for (const Spot& k : kKnobBodies) EXPECT_TRUE(near(kKeyFace, 1)(img.rgb(px(k.x), px(k.y)))) << k.what;
+    for (const Spot& t : kToggleDots) EXPECT_TRUE(near(kAccentDim, 2)(img.rgb(px(t.x), px(t.y)))) << t.what;
     // Speed at 33 %: its value arc starts at the lower left of the track.
     EXPECT_TRUE(img.any(px(333), px(520), px(342), px(529), near(kAccent, 8))) << "Speed arc";
     // Attack at 0 draws no value arc at all.
@@ -311,19 +271,19 @@ TEST_F(GuiWindow, StatisticsLineIsPrintedOnDestroy) {
 
 TEST_F(GuiWindow, DefaultFrameShowsTheMarkTheFieldsAndTheControls) {
     const auto dir = freshDirectory("default");
-    const Image img = drawnFrame(dir);
+    const FrameImage img = drawnFrame(dir);
     ASSERT_EQ(img.width, 880);
     ASSERT_EQ(img.height, 600);
     expectDefaultPicture(img, 1.0f);
     // Between the fields and around them: the background.
-    EXPECT_TRUE(near(kBackground, 0)(img.at(440, 392)));
-    EXPECT_TRUE(near(kBackground, 0)(img.at(8, 300)));
+    EXPECT_TRUE(near(kBackground, 0)(img.rgb(440, 392)));
+    EXPECT_TRUE(near(kBackground, 0)(img.rgb(8, 300)));
     std::filesystem::remove_all(dir);
 }
 
 TEST_F(GuiWindow, AtZoomTwoTheSamePictureHasTwiceThePixels) {
     const auto dir = freshDirectory("zoom2");
-    const Image img = drawnFrame(dir, "kit-state 1\nui.zoom=2\n");
+    const FrameImage img = drawnFrame(dir, "kit-state 1\nui.zoom=2\n");
     ASSERT_EQ(img.width, 1760);
     ASSERT_EQ(img.height, 1200);
     expectDefaultPicture(img, 2.0f);
@@ -346,15 +306,15 @@ TEST_F(GuiWindow, HelpButtonDimsTheEditorAndShowsTheProductCard) {
     parent.sendButton(children[0], false, 1, 784, 24);
     ticks(p, host, parent, 4, true);
     guiOf(p)->destroy(p.plugin());
-    const Image img = load(shot);
+    const FrameImage img = loadFrame(shot);
     ASSERT_EQ(img.width, 880);
     // The button is lit; the header stays as it is; below it everything is dimmed.
-    EXPECT_TRUE(near(kAccent, 0)(img.at(772, 12)));
-    EXPECT_TRUE(near(kBackground, 0)(img.at(5, 5)));
-    EXPECT_TRUE(near({13, 12, 11}, 2)(img.at(20, 450))) << "the Shape panel under the dim";
-    EXPECT_TRUE(near({9, 9, 8}, 2)(img.at(440, 392))) << "the background under the dim";
+    EXPECT_TRUE(near(kAccent, 0)(img.rgb(772, 12)));
+    EXPECT_TRUE(near(kBackground, 0)(img.rgb(5, 5)));
+    EXPECT_TRUE(near({13, 12, 11}, 2)(img.rgb(20, 450))) << "the Shape panel under the dim";
+    EXPECT_TRUE(near({9, 9, 8}, 2)(img.rgb(440, 392))) << "the background under the dim";
     // The product card, centred 64 units down, in the well colour with its title in the accent.
-    EXPECT_TRUE(near({5, 5, 5}, 1)(img.at(310, 70)));
+    EXPECT_TRUE(near({5, 5, 5}, 1)(img.rgb(310, 70)));
     EXPECT_TRUE(img.any(317, 74, 400, 90, accentText));
     std::filesystem::remove_all(dir);
 }
@@ -362,7 +322,7 @@ TEST_F(GuiWindow, HelpButtonDimsTheEditorAndShowsTheProductCard) {
 // Opens the editor with one snapshot variable set, lets the test act on the embedded window
 // between a few ticks, and loads the picture that variable names.
 template <class Act>
-Image stateShot(const char* variable, const std::filesystem::path& dir, Act act) {
+FrameImage stateShot(const char* variable, const std::filesystem::path& dir, Act act) {
     const auto shot = dir / "state.png";
     ScopedEnv env(variable, shot.string());
     TestHost host;
@@ -377,7 +337,7 @@ Image stateShot(const char* variable, const std::filesystem::path& dir, Act act)
     GuiWindow::ticks(p, host, parent, 4, true);
     pinGraphicsDrivers();
     guiOf(p)->destroy(p.plugin());
-    return load(shot);
+    return loadFrame(shot);
 }
 
 void click(X11Window& parent, unsigned long child, unsigned button, int x, int y) {
@@ -390,13 +350,13 @@ constexpr Rgb kWell{5, 5, 5};
 TEST_F(GuiWindow, TheNameFieldOpensTheBrowserOverTheSections) {
     const auto dir = freshDirectory("browser");
     // The preset name field spans 268 to 428 across the header's bar.
-    const Image img = stateShot("KIT_SHOT_BROWSER", dir, [](X11Window& parent, unsigned long child) {
+    const FrameImage img = stateShot("KIT_SHOT_BROWSER", dir, [](X11Window& parent, unsigned long child) {
         click(parent, child, 1, 340, 24);
     });
     ASSERT_EQ(img.width, 880);
     // The browser's well covers the sections from y = 48 down; the header stays.
-    EXPECT_TRUE(near(kWell, 1)(img.at(440, 392))) << "between the fields, under the browser";
-    EXPECT_TRUE(near(kWell, 1)(img.at(855, 575))) << "the browser's lower right corner";
+    EXPECT_TRUE(near(kWell, 1)(img.rgb(440, 392))) << "between the fields, under the browser";
+    EXPECT_TRUE(near(kWell, 1)(img.rgb(855, 575))) << "the browser's lower right corner";
     EXPECT_TRUE(img.any(17, 28, 24, 33, near(kAccent, 3))) << "the mark";
     // Its rows list the factory presets: "Tight Kick" first, under the "KICK" heading.
     EXPECT_TRUE(img.any(56, 174, 110, 186, [](Rgb c) { return c.r > 120 && c.g > 110; })) << "the first row";
@@ -406,19 +366,19 @@ TEST_F(GuiWindow, TheNameFieldOpensTheBrowserOverTheSections) {
 
 TEST_F(GuiWindow, ARightClickOnAKnobOpensItsMenu) {
     const auto dir = freshDirectory("menu");
-    const Image img = stateShot("KIT_SHOT_MENU", dir, [](X11Window& parent, unsigned long child) {
+    const FrameImage img = stateShot("KIT_SHOT_MENU", dir, [](X11Window& parent, unsigned long child) {
         click(parent, child, 3, 86, 510); // on the Attack knob
     });
     ASSERT_EQ(img.width, 880);
     // The menu's panel opens at the click, in the well colour, with its one reset entry.
-    EXPECT_TRUE(near(kWell, 1)(img.at(92, 514))) << "the panel";
+    EXPECT_TRUE(near(kWell, 1)(img.rgb(92, 514))) << "the panel";
     EXPECT_TRUE(img.any(90, 510, 200, 540, [](Rgb c) { return c.r > 120 && c.g > 110; })) << "Reset to 0 %";
     std::filesystem::remove_all(dir);
 }
 
 TEST_F(GuiWindow, ADoubleClickOnAValueBoxStartsTyping) {
     const auto dir = freshDirectory("edit");
-    const Image img = stateShot("KIT_SHOT_EDIT", dir, [](X11Window& parent, unsigned long child) {
+    const FrameImage img = stateShot("KIT_SHOT_EDIT", dir, [](X11Window& parent, unsigned long child) {
         // Attack's value box: 20 high from y = 537, centred on x = 86.67.
         click(parent, child, 1, 86, 546);
         click(parent, child, 1, 86, 546);
