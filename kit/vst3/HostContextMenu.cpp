@@ -109,7 +109,11 @@ void HostContextMenu::close() {
 bool HostContextMenu::populate(IPlugView* view, const clap_context_menu_target& target,
                                const clap_context_menu_builder& builder) {
     if (!open(view, target)) return false;
-    copyItems(*menu_, builder);
+    // The builder is the plug-in's: whatever it calls back into, the menu read stays alive.
+    IContextMenu* menu = menu_;
+    menu->addRef();
+    copyItems(*menu, builder);
+    menu->release();
     return true;
 }
 
