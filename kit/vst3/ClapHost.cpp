@@ -35,6 +35,17 @@ const clap_host_timer_support kTimer{
 
 const clap_host_state kState{[](const clap_host* h) { of(h).markDirty(); }};
 
+const clap_host_context_menu kContextMenu{
+    [](const clap_host* h, const clap_context_menu_target* target, const clap_context_menu_builder* builder) {
+        return target && builder && of(h).populateContextMenu(*target, *builder);
+    },
+    [](const clap_host* h, const clap_context_menu_target* target, clap_id action) {
+        return target && of(h).performContextMenu(*target, action);
+    },
+    [](const clap_host*) { return false; }, // the plug-in draws the host's items in its own menu
+    [](const clap_host*, const clap_context_menu_target*, int32_t, int32_t, int32_t) { return false; },
+};
+
 #ifndef _WIN32
 const clap_host_posix_fd_support kPosixFd{
     [](const clap_host* h, int fd, clap_posix_fd_flags_t flags) { return of(h).registerFd(fd, flags); },
@@ -59,7 +70,7 @@ ClapHost::ClapHost(HostHandler& handler, std::string name, std::string version)
     host_.request_callback = [](const clap_host* h) { of(h).requestCallback(); };
 }
 
-const void* ClapHost::getExtension(const clap_host*, const char* id) {
+const void* ClapHost::getExtension(const clap_host* h, const char* id) {
     if (!id) return nullptr;
     if (std::strcmp(id, CLAP_EXT_THREAD_CHECK) == 0) return &kThreadCheck;
     if (std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &kParams;
@@ -67,6 +78,8 @@ const void* ClapHost::getExtension(const clap_host*, const char* id) {
     if (std::strcmp(id, CLAP_EXT_GUI) == 0) return &kGui;
     if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return &kTimer;
     if (std::strcmp(id, CLAP_EXT_STATE) == 0) return &kState;
+    if (std::strcmp(id, CLAP_EXT_CONTEXT_MENU) == 0 || std::strcmp(id, CLAP_EXT_CONTEXT_MENU_COMPAT) == 0)
+        return of(h).offersContextMenu() ? &kContextMenu : nullptr;
 #ifndef _WIN32
     if (std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0) return &kPosixFd;
 #endif

@@ -26,10 +26,16 @@ public:
     virtual bool modifyFd(int fd, clap_posix_fd_flags_t flags) = 0;
     virtual bool unregisterFd(int fd) = 0;
     virtual void markDirty() = 0;
+    // The host's context menu: whether there is one (any thread), then populate and perform
+    // (main thread).
+    virtual bool offersContextMenu() const = 0;
+    virtual bool populateContextMenu(const clap_context_menu_target& target, const clap_context_menu_builder& builder) = 0;
+    virtual bool performContextMenu(const clap_context_menu_target& target, clap_id action) = 0;
 };
 
 // The CLAP host record a VST3 component gives its plug-in, with the host extensions the
-// adapter offers: thread-check, params, latency, gui, timer-support, state and, on Linux,
+// adapter offers: thread-check, params, latency, gui, timer-support, state, context-menu (under
+// its final and its draft name, while the handler offers a menu) and, on Linux,
 // posix-fd-support. Everything forwards to the handler.
 class ClapHost {
 public:

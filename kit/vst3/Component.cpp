@@ -146,6 +146,7 @@ tresult PLUGIN_API Component::terminate() {
     if (contextLoop_) contextLoop_->release();
     contextLoop_ = nullptr;
 #endif
+    hostMenu_.setHandler(nullptr);
     if (handler_) handler_->release();
     handler_ = nullptr;
     if (context_) context_->release();
@@ -545,6 +546,7 @@ tresult PLUGIN_API Component::setComponentHandler(IComponentHandler* handler) {
     if (handler) handler->addRef();
     if (handler_) handler_->release();
     handler_ = handler;
+    hostMenu_.setHandler(handler);
     service();
     return kResultOk;
 }
@@ -728,6 +730,23 @@ void Component::markDirty() {
         h2->setDirty(true);
         h2->release();
     }
+}
+
+bool Component::offersContextMenu() const { return hostMenu_.available(); }
+
+bool Component::populateContextMenu(const clap_context_menu_target& target, const clap_context_menu_builder& builder) {
+    if (!isMainThread() || !knownMenuTarget(target)) return false;
+    return hostMenu_.populate(view_, target, builder);
+}
+
+bool Component::performContextMenu(const clap_context_menu_target& target, clap_id action) {
+    if (!isMainThread() || !knownMenuTarget(target)) return false;
+    return hostMenu_.perform(view_, target, action);
+}
+
+bool Component::knownMenuTarget(const clap_context_menu_target& target) const {
+    return target.kind == CLAP_CONTEXT_MENU_TARGET_KIND_GLOBAL ||
+           (target.kind == CLAP_CONTEXT_MENU_TARGET_KIND_PARAM && table_.find(target.id) >= 0);
 }
 
 #if SMTG_OS_LINUX

@@ -8,6 +8,7 @@
 
 #include "kit/clap/ClapApi.h"
 #include "kit/vst3/ClapHost.h"
+#include "kit/vst3/HostContextMenu.h"
 #include "kit/vst3/ParamChangeEvents.h"
 #include "kit/vst3/ParamTable.h"
 #include "kit/vst3/PluginEdits.h"
@@ -127,6 +128,8 @@ private:
     void announceValueChanges(bool asEdits);
     const ParamEntry* paramFor(Steinberg::Vst::ParamID id) const;
     double currentPlain(const ParamEntry& p) const;
+    // A global target, or a parameter the table knows.
+    bool knownMenuTarget(const clap_context_menu_target& target) const;
 
     // HostHandler
     void requestRestart() override;
@@ -143,6 +146,9 @@ private:
     bool modifyFd(int fd, clap_posix_fd_flags_t flags) override;
     bool unregisterFd(int fd) override;
     void markDirty() override;
+    bool offersContextMenu() const override;
+    bool populateContextMenu(const clap_context_menu_target& target, const clap_context_menu_builder& builder) override;
+    bool performContextMenu(const clap_context_menu_target& target, clap_id action) override;
 
 #if SMTG_OS_LINUX
     // RunLoopBridge::Sink
@@ -171,6 +177,7 @@ private:
 
     Steinberg::FUnknown* context_ = nullptr;
     Steinberg::Vst::IComponentHandler* handler_ = nullptr;
+    HostContextMenu hostMenu_; // the handler's context menus
     PlugView* view_ = nullptr;
 #if SMTG_OS_LINUX
     RunLoopBridge runLoop_;

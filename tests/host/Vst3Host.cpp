@@ -86,6 +86,61 @@ tresult PLUGIN_API ComponentHandler::setDirty(TBool state) {
     return kResultOk;
 }
 
+tresult PLUGIN_API ComponentHandler::queryInterface(const TUID iid, void** obj) {
+    if (!menu && FUnknownPrivate::iidEqual(iid, IComponentHandler3::iid)) {
+        if (obj) *obj = nullptr;
+        return kNoInterface;
+    }
+    return Implements::queryInterface(iid, obj);
+}
+
+IContextMenu* PLUGIN_API ComponentHandler::createContextMenu(IPlugView* view, const ParamID* paramID) {
+    menuRequests.push_back({view, paramID != nullptr, paramID ? *paramID : 0});
+    if (!menu) return nullptr;
+    menu->addRef();
+    return menu;
+}
+
+tresult PLUGIN_API ContextMenuTarget::executeMenuItem(int32 tag) {
+    executed.push_back(tag);
+    return kResultOk;
+}
+
+void ContextMenu::add(const char* name, int32 tag, int32 flags, IContextMenuTarget* target) {
+    Entry e{Item{}, target};
+    kit::vst3::copyUtf8ToUtf16(e.item.name, 128, name);
+    e.item.tag = tag;
+    e.item.flags = flags;
+    entries.push_back(e);
+}
+
+tresult PLUGIN_API ContextMenu::getItem(int32 index, Item& item, IContextMenuTarget** target) {
+    if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return kInvalidArgument;
+    item = entries[static_cast<std::size_t>(index)].item;
+    if (target) *target = entries[static_cast<std::size_t>(index)].target;
+    return kResultOk;
+}
+
+tresult PLUGIN_API ContextMenu::addItem(const Item& item, IContextMenuTarget* target) {
+    entries.push_back({item, target});
+    return kResultOk;
+}
+
+tresult PLUGIN_API ContextMenu::removeItem(const Item& item, IContextMenuTarget* target) {
+    std::erase_if(entries, [&](const Entry& e) { return e.item.tag == item.tag && e.target == target; });
+    return kResultOk;
+}
+
+tresult PLUGIN_API ContextMenu::popup(UCoord, UCoord) {
+    ++popups;
+    return kResultOk;
+}
+
+tresult PLUGIN_API ContextMenu::executeMenuItem(int32 tag) {
+    executed.push_back(tag);
+    return kResultOk;
+}
+
 tresult PLUGIN_API PlugFrame::resizeView(IPlugView* view, ViewRect* newSize) {
     if (!view || !newSize) return kInvalidArgument;
     resizes.emplace_back(newSize->getWidth(), newSize->getHeight());

@@ -66,10 +66,49 @@ public:
     tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override;
 };
 
-// Records the edits and restarts the plug-in reports; a test may react to restarts as a
-// host would.
-class ComponentHandler : public Implements<IComponentHandler, IComponentHandler2> {
+// A receiver of menu items: records the tags it is asked to execute.
+class ContextMenuTarget : public Implements<IContextMenuTarget> {
 public:
+    tresult PLUGIN_API executeMenuItem(int32 tag) override;
+    std::vector<int32> executed;
+};
+
+// A host's context menu as the test fills it. Items without a target of their own are the
+// menu's: it records their tags too. getItem lends the item's target, as hosts do.
+class ContextMenu : public Implements<IContextMenu, IContextMenuTarget> {
+public:
+    struct Entry {
+        Item item;
+        IContextMenuTarget* target;
+    };
+    // Appends an item with that name (UTF-8), tag and flags.
+    void add(const char* name, int32 tag, int32 flags = 0, IContextMenuTarget* target = nullptr);
+
+    int32 PLUGIN_API getItemCount() override { return static_cast<int32>(entries.size()); }
+    tresult PLUGIN_API getItem(int32 index, Item& item, IContextMenuTarget** target) override;
+    tresult PLUGIN_API addItem(const Item& item, IContextMenuTarget* target) override;
+    tresult PLUGIN_API removeItem(const Item& item, IContextMenuTarget* target) override;
+    tresult PLUGIN_API popup(UCoord, UCoord) override;
+    tresult PLUGIN_API executeMenuItem(int32 tag) override;
+
+    std::vector<Entry> entries;
+    std::vector<int32> executed;
+    int popups = 0;
+};
+
+// Records the edits and restarts the plug-in reports; a test may react to restarts as a
+// host would. While `menu` is set it also answers as IComponentHandler3 and hands out that
+// menu (with a reference for the caller) for every createContextMenu.
+class ComponentHandler : public Implements<IComponentHandler, IComponentHandler2, IComponentHandler3> {
+public:
+    struct MenuRequest {
+        IPlugView* view;
+        bool forParam;
+        ParamID param;
+    };
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
+    IContextMenu* PLUGIN_API createContextMenu(IPlugView* view, const ParamID* paramID) override;
+
     struct Edit {
         char kind; // 'b' begin, 'v' value, 'e' end
         ParamID id;
@@ -89,6 +128,8 @@ public:
     std::vector<int32> restarts;
     int dirty = 0;
     std::function<void(int32)> onRestart;
+    ContextMenu* menu = nullptr;
+    std::vector<MenuRequest> menuRequests;
 };
 
 // The editor's frame with the Linux run loop: timers and descriptors are recorded and fired

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "kit/vst3/ClassId.h"
@@ -259,6 +260,59 @@ TEST_F(Adapter, EditorSizesScaleAndEmbedding) {
     view = controller->createView(ViewType::kEditor);
     ASSERT_NE(view, nullptr);
     view->release();
+}
+
+// The host's menu is made for the open view, and reaches any CLAP builder as plain CLAP items:
+// what the builder is told, kind by kind, with the action ids of the entries.
+TEST_F(Adapter, HostMenusAreMadeForTheOpenViewAndArriveAsClapItems) {
+    ContextMenu menu;
+    menu.add("Automate", 11);
+    menu.add("Group", 0, IContextMenuItem::kIsGroupStart);
+    menu.add("Snap", 12, IContextMenuItem::kIsChecked | IContextMenuItem::kIsDisabled);
+    menu.add("", 0, IContextMenuItem::kIsSeparator);
+    menu.add("Open", 13); // the host never ends its group
+    controller->setComponentHandler(nullptr);
+    handler.menu = &menu;
+    controller->setComponentHandler(&handler);
+    IPlugView* view = controller->createView(ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+
+    struct Record {
+        std::string seen;
+        static bool add(const clap_context_menu_builder* b, clap_context_menu_item_kind_t kind, const void* data) {
+            std::string& s = static_cast<Record*>(b->ctx)->seen;
+            if (kind == CLAP_CONTEXT_MENU_ITEM_ENTRY) {
+                const auto* e = static_cast<const clap_context_menu_entry*>(data);
+                s += std::string("entry ") + e->label + " #" + std::to_string(e->action_id) + (e->is_enabled ? "" : " off");
+            } else if (kind == CLAP_CONTEXT_MENU_ITEM_CHECK_ENTRY) {
+                const auto* e = static_cast<const clap_context_menu_check_entry*>(data);
+                s += std::string("check ") + e->label + " #" + std::to_string(e->action_id) +
+                     (e->is_checked ? " on" : "") + (e->is_enabled ? "" : " off");
+            } else if (kind == CLAP_CONTEXT_MENU_ITEM_BEGIN_SUBMENU) {
+                const auto* m = static_cast<const clap_context_menu_submenu*>(data);
+                s += std::string("begin ") + m->label + (m->is_enabled ? "" : " off");
+            } else {
+                s += kind == CLAP_CONTEXT_MENU_ITEM_SEPARATOR ? "-" : kind == CLAP_CONTEXT_MENU_ITEM_END_SUBMENU ? "end" : "?";
+            }
+            s += "; ";
+            return true;
+        }
+        static bool supports(const clap_context_menu_builder*, clap_context_menu_item_kind_t) { return true; }
+    } record;
+    const clap_context_menu_builder builder{&record, Record::add, Record::supports};
+    const auto* ext = fake->hostExtension<clap_host_context_menu>(CLAP_EXT_CONTEXT_MENU);
+    ASSERT_NE(ext, nullptr);
+    const clap_context_menu_target level{CLAP_CONTEXT_MENU_TARGET_KIND_PARAM, kFakeLevel};
+    ASSERT_TRUE(ext->populate(fake->host, &level, &builder));
+    EXPECT_EQ(record.seen, "entry Automate #0; begin Group; check Snap #2 on off; -; entry Open #4; end; ");
+    ASSERT_EQ(handler.menuRequests.size(), 1u);
+    EXPECT_EQ(handler.menuRequests[0].view, view);
+    EXPECT_EQ(handler.menuRequests[0].param, kFakeLevel);
+    EXPECT_TRUE(ext->perform(fake->host, &level, 4));
+    EXPECT_EQ(menu.executed, (std::vector<int32>{13}));
+    view->release();
+    controller->setComponentHandler(nullptr);
+    EXPECT_EQ(menu.refs, 1);
 }
 
 TEST_F(Adapter, TimersAndDescriptorsRunOnTheFramesRunLoop) {

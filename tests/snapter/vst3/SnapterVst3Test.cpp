@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,65 @@ TEST(SnapterVst3, FactoryAndClassInfo) {
     cid.toString(text);
     EXPECT_STREQ(text, "00793DFC316D493FDA8FF09CD783AF13");
     EXPECT_EQ(cid, kit::vst3::classIdFor("com.quorvik.snapter"));
+}
+
+// The fields of the bundle's moduleinfo.json, read as JSON by CMake; empty when it fails.
+std::map<std::string, std::string> moduleInfoFields() {
+    const std::string command = std::string("\"") + KIT_CMAKE_COMMAND + "\" -DFILE=\"" + KIT_SNAPTER_MODULEINFO +
+                                "\" -P \"" + KIT_MODULEINFO_FIELDS + "\" 2>&1";
+    std::map<std::string, std::string> fields;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return fields;
+    std::string line;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) {
+        if (c != '\n') {
+            line += static_cast<char>(c);
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos) fields[line.substr(0, eq)] = line.substr(eq + 1);
+        line.clear();
+    }
+    if (pclose(pipe) != 0) fields.clear();
+    return fields;
+}
+
+// Hosts may read the bundle's moduleinfo.json instead of loading the module: it says what the
+// factory says.
+TEST(SnapterVst3, ModuleInfoSaysWhatTheFactorySays) {
+    ASSERT_TRUE(snapter().loaded()) << snapter().error();
+    std::map<std::string, std::string> json = moduleInfoFields();
+    ASSERT_FALSE(json.empty()) << KIT_SNAPTER_MODULEINFO << " is not the expected JSON";
+
+    IPluginFactory* f = snapter().factory();
+    PFactoryInfo fi;
+    ASSERT_EQ(f->getFactoryInfo(&fi), kResultOk);
+    EXPECT_EQ(json["name"], "quorvik-snapter");
+    EXPECT_EQ(json["factory.Vendor"], fi.vendor);
+    EXPECT_EQ(json["factory.URL"], fi.url);
+    EXPECT_EQ(json["factory.E-Mail"], fi.email);
+    EXPECT_EQ(json["factory.flags.Unicode"], "ON");
+    EXPECT_EQ(json["compatibility.count"], "0");
+
+    ASSERT_EQ(json["classes"], std::to_string(f->countClasses()));
+    IPluginFactory2* f2 = nullptr;
+    ASSERT_EQ(f->queryInterface(IPluginFactory2::iid, reinterpret_cast<void**>(&f2)), kResultOk);
+    PClassInfo2 info;
+    ASSERT_EQ(f2->getClassInfo2(0, &info), kResultOk);
+    f2->release();
+    char cid[40];
+    FUID::fromTUID(info.cid).toString(cid);
+    EXPECT_EQ(json["class0.CID"], cid);
+    EXPECT_EQ(json["class0.Category"], info.category);
+    EXPECT_EQ(json["class0.Name"], info.name);
+    EXPECT_EQ(json["class0.Vendor"], info.vendor);
+    EXPECT_EQ(json["class0.Version"], info.version);
+    EXPECT_EQ(json["version"], info.version);
+    EXPECT_EQ(json["class0.SDKVersion"], info.sdkVersion);
+    EXPECT_EQ(json["class0.Sub-Categories"], info.subCategories);
+    EXPECT_EQ(json["class0.Class-Flags"], std::to_string(info.classFlags));
+    EXPECT_EQ(json["class0.Cardinality"], std::to_string(info.cardinality));
+    EXPECT_EQ(json["class0.Snapshots.count"], "0");
 }
 
 TEST(SnapterVst3, BusesAndParameters) {
