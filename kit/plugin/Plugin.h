@@ -197,9 +197,12 @@ private:
     void moveEditBacklog();
     void askForMainThread();
     void requestRestartOnLatencyChange();
-    // Main thread: a latency the host has not heard of is asked for at once, not through the
-    // audio thread and the host's callback (some hosts never call back).
-    void requestRestartFromMainThread();
+    // Main thread: a change made here that moves the latency is noted at once (the audio
+    // thread may not run), and the restart asked for at the next clean point.
+    void noteLatencyChange();
+    // Main thread, from the host's own callbacks only (on_main_thread, the editor timer): asks
+    // for a restart that is wanted. Some hosts never call back, so the timer asks too.
+    void requestWantedRestart();
     // An open editor follows a new zoom or a restored size; the host is asked to resize.
     void zoomOpenEditor();
     void resizeOpenEditor(Size logical);

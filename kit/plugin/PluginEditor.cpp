@@ -20,7 +20,8 @@ bool Plugin::createEditor() {
 }
 
 void Plugin::onEditorTimer() {
-    requestRestartFromMainThread();
+    // First, while nothing of the editor is running: the host may close it right here.
+    requestWantedRestart();
     moveEditBacklog();
     if (editorWindow_) editorWindow_->tick();
 }

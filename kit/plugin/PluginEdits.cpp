@@ -13,7 +13,7 @@ void Plugin::queueEdit(EditKind kind, std::uint32_t id, double value) {
     if (!editBacklog_.empty() || !edits_.push(e)) editBacklog_.add(e);
     backlogWaiting_.store(!editBacklog_.empty(), std::memory_order_release);
     host::requestParamsFlush(host_);
-    if (kind == EditKind::Value) requestRestartFromMainThread();
+    if (kind == EditKind::Value) noteLatencyChange();
 }
 
 void Plugin::moveEditBacklog() {

@@ -18,7 +18,7 @@ void Plugin::restore(const Snapshot& s, const Snapshot& current) {
     if (!sameTexts(s.texts, current.texts)) loadTexts(plainTexts(s.texts));
     presetName_ = s.name;
     host::rescanParams(host_, CLAP_PARAM_RESCAN_VALUES);
-    requestRestartFromMainThread();
+    noteLatencyChange();
 }
 
 void Plugin::beginChange() {

@@ -89,16 +89,24 @@ void Plugin::requestRestartOnLatencyChange() {
     askForMainThread();
 }
 
-void Plugin::requestRestartFromMainThread() {
+void Plugin::noteLatencyChange() {
     if (active_ && host_ && latencySamples() != reportedLatency_ &&
-        !restartRequested_.exchange(true, std::memory_order_acq_rel))
+        !restartRequested_.exchange(true, std::memory_order_acq_rel)) {
         restartWanted_.store(true, std::memory_order_release);
+        askForMainThread();
+    }
+}
+
+// Only from a host callback that nothing of ours is below: hosts may restart the plug-in
+// (and destroy its editor) before request_restart returns.
+void Plugin::requestWantedRestart() {
+    noteLatencyChange();
     if (restartWanted_.exchange(false, std::memory_order_acq_rel)) host::requestRestart(host_);
 }
 
 void Plugin::onMainThread() {
     callbackRequested_.store(false, std::memory_order_release);
-    requestRestartFromMainThread();
+    requestWantedRestart();
     moveEditBacklog();
 }
 

@@ -94,7 +94,7 @@ void Plugin::applyEntries(const NumberList& numbers, const TextList& texts) {
     }
     if (isResizable() && sizeSeen) applyLoadedEditorSize(size);
     host::rescanParams(host_, CLAP_PARAM_RESCAN_VALUES);
-    requestRestartFromMainThread();
+    noteLatencyChange();
 }
 
 void Plugin::setZoom(double zoom) {

@@ -23,6 +23,7 @@ TestHost::TestHost() {
         std::lock_guard<std::mutex> hold(self(h)->restartThreadsLock);
         self(h)->restartThreads.push_back(std::this_thread::get_id());
         self(h)->restartRequests++;
+        if (self(h)->onRestart) self(h)->onRestart();
     };
     host_.request_process = [](const clap_host* h) { self(h)->processRequests++; };
     host_.request_callback = [](const clap_host* h) { self(h)->callbackRequests++; };

@@ -46,6 +46,8 @@ public:
     int callbacksServed = 0;
     // Runs inside latency changed(), as a host that restarts the plug-in on the spot does.
     std::function<void()> onLatencyChanged;
+    // Runs inside request_restart, as a host that restarts the plug-in before returning does.
+    std::function<void()> onRestart;
     // The threads request_restart was called on.
     std::vector<std::thread::id> restartThreads;
     std::mutex restartThreadsLock;

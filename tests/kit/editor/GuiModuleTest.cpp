@@ -91,5 +91,33 @@ TEST_F(GuiWindow, ClosingWhileAudioRunsIsSafe) {
     EXPECT_GT(calls.load(), 0);
 }
 
+TEST_F(GuiWindow, AHostThatRestartsAndClosesTheEditorInsideRequestRestartIsSafe) {
+    TestHost host;
+    PluginInstance p(probeModule(), host);
+    ASSERT_TRUE(p.activate(48000.0, 256));
+    X11Window parent(900, 700);
+    open(p, parent);
+    ticks(p, host, parent, 2);
+    // As some hosts do: the editor is closed and the plug-in re-activated before
+    // request_restart returns.
+    host.onRestart = [&] {
+        guiOf(p)->destroy(p.plugin());
+        EXPECT_TRUE(p.activate(48000.0, 256));
+    };
+    probeOf(p)->setParameter(p.plugin(), kProbeLatency, 240);
+    EXPECT_EQ(host.restartRequests, 0) << "never from inside an edit";
+    // The editor's timer is the first clean point: the restart happens there, the editor goes.
+    timerOf(p)->on_timer(p.plugin(), host.registeredTimers.back());
+    EXPECT_EQ(host.restartRequests, 1);
+    EXPECT_EQ(p.extension<clap_plugin_latency>(CLAP_EXT_LATENCY)->get(p.plugin()), 240u);
+    parent.pump();
+    EXPECT_TRUE(parent.children().empty());
+    // Reopening works as before.
+    open(p, parent);
+    ticks(p, host, parent, 2);
+    EXPECT_EQ(parent.children().size(), 1u);
+    guiOf(p)->destroy(p.plugin());
+}
+
 } // namespace
 } // namespace kit::test

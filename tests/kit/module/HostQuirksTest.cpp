@@ -74,13 +74,17 @@ TEST(HostQuirks, TheRestartIsAskedOnTheMainThreadWhileAudioRuns) {
     EXPECT_EQ(host.callbackRequests, 1);
 }
 
-TEST(HostQuirks, AnEditOnTheMainThreadAsksForTheRestartAtOnce) {
+TEST(HostQuirks, AnEditAsksForTheRestartFromTheHostsCallbackNotFromWithinTheEdit) {
     TestHost host;
     PluginInstance p(probeModule(), host, kProbeEffectId);
     ASSERT_TRUE(p.activate(48000));
+    // Hosts may restart (and close the editor) before request_restart returns, so an edit,
+    // which runs inside the editor's own event handling, only asks for the host's callback.
     probeOf(p)->setParameter(p.plugin(), kProbeLatency, 480);
+    EXPECT_EQ(host.restartRequests, 0);
+    EXPECT_EQ(host.callbackRequests, 1);
+    EXPECT_TRUE(host.serveCallbacks(p.plugin()));
     EXPECT_EQ(host.restartRequests, 1);
-    EXPECT_EQ(host.callbackRequests, 0);
     // The audio thread sees the same change and asks nothing more.
     AudioPorts in, out;
     in.addPort(2, 64);
