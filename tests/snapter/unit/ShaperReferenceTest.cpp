@@ -1,8 +1,14 @@
 // The shaper's processing against its earlier per-frame form (ReferenceShaper), which used
-// the library's log10 and exp frame by frame: on the demo loop and on signals from
-// subnormal levels to +30 dBFS, at settings that reach every stage, each output sample
-// stays within 1e-6 of the processed sample's value (or 4 units in the last place, whichever
-// is larger), and the gain trace within the same share of the gain.
+// the library's log10 and exp frame by frame, on the demo loop and on signals from
+// subnormal levels to +30 dBFS, at settings that reach every stage.
+//
+// The new logarithm is correctly rounded, the library's is off by a unit in the last place
+// for about one quotient in a hundred. Such a unit only moves a sample by 1e-7 of its value,
+// except where it decides whether the gain smoothing lands on its target (it does so once
+// within 0.0001 dB): there the two gains part by up to that 0.0001 dB until they meet again
+// some 50 frames later. So: each output sample stays within 1e-6 of the processed sample's
+// value (or 4 units in the last place, whichever is larger) but for at most 1 % of them,
+// and those stay within 5e-5 (0.0004 dB); the gain trace likewise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,54 +160,64 @@ double allowed(float expected, double processed) {
     return std::max(1e-6 * std::max(processed, static_cast<double>(e)), 4.0 * ulp);
 }
 
-// Compares one channel; returns the worst deviation in units of the tolerance.
-double compare(const Case& c, const char* channel, const std::vector<float>& got, const std::vector<float>& want,
-               const std::vector<float>& processed) {
+// How far one channel is off, in units of the 1e-6 tolerance.
+struct Deviation {
     double worst = 0.0;
-    int failures = 0;
+    std::size_t beyond = 0; // samples outside the tolerance
+    std::size_t samples = 0;
+    void add(const Deviation& d) {
+        worst = std::max(worst, d.worst);
+        beyond += d.beyond;
+        samples += d.samples;
+    }
+};
+
+Deviation compare(const Case& c, const char* channel, const std::vector<float>& got, const std::vector<float>& want,
+                  const std::vector<float>& processed) {
+    Deviation d;
+    d.samples = want.size();
     for (std::size_t i = 0; i < want.size(); ++i) {
         if (std::isnan(want[i]) || std::isnan(got[i])) {
-            if (std::isnan(want[i]) != std::isnan(got[i]) && ++failures <= 3)
-                ADD_FAILURE() << c.name << ": " << channel << " frame " << i << " is " << got[i] << ", expected "
-                              << want[i];
+            EXPECT_EQ(std::isnan(want[i]), std::isnan(got[i])) << c.name << ": " << channel << " frame " << i;
             continue;
         }
         if (got[i] == want[i]) continue;
-        const double off = std::fabs(static_cast<double>(got[i]) - want[i]);
-        const double tolerance = allowed(want[i], std::fabs(static_cast<double>(processed[i])));
-        worst = std::max(worst, off / tolerance);
-        if (!(off <= tolerance) && ++failures <= 3)
-            ADD_FAILURE() << c.name << ": " << channel << " frame " << i << " is " << got[i] << ", expected "
-                          << want[i] << " (off by " << off / tolerance << " times the tolerance)";
+        const double off = std::fabs(static_cast<double>(got[i]) - want[i]) /
+                           allowed(want[i], std::fabs(static_cast<double>(processed[i])));
+        d.worst = std::max(d.worst, off);
+        if (!(off <= 1.0)) ++d.beyond;
     }
-    return worst;
+    return d;
 }
 
 TEST(ShaperReference, OutputAndGainTraceStayWithinAMillionthOfTheEarlierProcessing) {
+    constexpr double kRare = 50.0; // the bound for the samples where the smoothing lands apart
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const Stereo in = source(c.source, c.sampleRate);
         const Render wantProcessed = renderReference(c, in, false);
         const Render want = renderReference(c, in, true);
         const Render got = renderProduct(c, in, true);
-        double worst = compare(c, "left", got.out.left, want.out.left, wantProcessed.out.left);
-        worst = std::max(worst, compare(c, "right", got.out.right, want.out.right, wantProcessed.out.right));
+        Deviation d = compare(c, "left", got.out.left, want.out.left, wantProcessed.out.left);
+        d.add(compare(c, "right", got.out.right, want.out.right, wantProcessed.out.right));
         if (c.settings.mix != 100.0 || c.settings.delta != 0.0) {
             const Render gotProcessed = renderProduct(c, in, false);
-            worst = std::max(worst, compare(c, "left unmixed", gotProcessed.out.left, wantProcessed.out.left,
-                                            wantProcessed.out.left));
+            d.add(compare(c, "left unmixed", gotProcessed.out.left, wantProcessed.out.left, wantProcessed.out.left));
         }
+        EXPECT_LE(d.worst, kRare);
+        EXPECT_LE(static_cast<double>(d.beyond), 0.01 * static_cast<double>(d.samples));
 
         // A gain in dB off by 1e-6 x 20 / ln 10 changes the linear gain by a millionth.
         const double dbTolerance = 1e-6 * 20.0 / std::log(10.0);
         ASSERT_EQ(got.gains.size(), want.gains.size());
-        double worstDb = 0.0;
+        std::size_t beyond = 0;
         for (std::size_t i = 0; i < want.gains.size(); ++i) {
-            worstDb = std::max({worstDb, std::fabs(static_cast<double>(got.gains[i].min) - want.gains[i].min),
-                                std::fabs(static_cast<double>(got.gains[i].max) - want.gains[i].max)});
+            const double off = std::max(std::fabs(static_cast<double>(got.gains[i].min) - want.gains[i].min),
+                                        std::fabs(static_cast<double>(got.gains[i].max) - want.gains[i].max));
+            EXPECT_LE(off, kRare * dbTolerance) << "gain entry " << i;
+            if (off > dbTolerance) ++beyond;
         }
-        EXPECT_LE(worstDb, dbTolerance);
-        EXPECT_LE(worst, 1.0);
+        EXPECT_LE(static_cast<double>(beyond), 0.01 * static_cast<double>(want.gains.size()));
     }
 }
 
