@@ -21,9 +21,9 @@ inline void clearDelayLine(DelayLine& line) { std::fill(line.buffer.begin(), lin
 // Passes a chunk through the line: delayed[n] is the input `delay` frames before in[n]
 // (taken from the line while that lies before the chunk), and the line then holds the
 // newest inputs. Frame by frame the write position steps once per frame, wrapping at the
-// buffer length; `position` is where the frame before the chunk was written, the result
-// where its last frame was. `delay` is below the buffer length.
-inline std::uint64_t delayChunk(DelayLine& line, std::uint64_t position, std::uint32_t delay, const float* in,
+// buffer length; `position` is where the frame before the chunk was written (the caller
+// steps it on by the chunk's length). `delay` is below the buffer length.
+inline void delayChunk(DelayLine& line, std::uint64_t position, std::uint32_t delay, const float* in,
                                 float* delayed, std::uint32_t count) {
     const std::size_t length = line.buffer.size();
     float* b = line.buffer.data();
@@ -39,7 +39,6 @@ inline std::uint64_t delayChunk(DelayLine& line, std::uint64_t position, std::ui
         b[write] = in[n];
         if (++write == length) write = 0;
     }
-    return (position + count) % length;
 }
 
 } // namespace ozr

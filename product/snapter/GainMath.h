@@ -4,10 +4,11 @@
 namespace ozr {
 
 // The logarithms and exponentials of the gain law, a chunk at a time, so that they run
-// several frames per instruction (SSE2 on x86-64, AVX2 where the processor has it). Both
-// work in double precision, as accurate as the library's functions, and round to single
-// once at the end, so the results equal the per-frame quotientDb and linearGain (the
-// reference forms) but for a rare last-place rounding.
+// several frames per instruction (SSE2 on x86-64, AVX2 with FMA where the processor has
+// them). Both work in double precision and round to single once at the end. The gains
+// equal the per-frame linearGain but for a rare last-place rounding; the decibels are the
+// correctly rounded ones, where the library's single-precision log10 behind quotientDb
+// is off by a unit in the last place for about one quotient in a hundred.
 //
 // Threads: any; they keep no state.
 
