@@ -21,16 +21,6 @@ namespace ozr {
 #if OZR_GAIN_MATH_SSE2
 namespace {
 
-// log10(m) = 2 atanh(s) / ln 10 with s = (m - 1) / (m + 1): for m within [sqrt(1/2), sqrt(2)),
-// |s| < 0.172, and the series s x sum(z^k / (2k + 1)) x 2 / ln 10 in z = s^2 meets double
-// precision (the first term left out is below 4e-14 of the sum).
-constexpr double kLog10Two = 0.301029995663981195213738894724493027;
-constexpr double kTwoOverLn10 = 2.0 / kLn10;
-constexpr int kLogTerms = 8;
-constexpr double kLogSeries[kLogTerms] = {kTwoOverLn10,        kTwoOverLn10 / 3.0,  kTwoOverLn10 / 5.0,
-                                          kTwoOverLn10 / 7.0,  kTwoOverLn10 / 9.0,  kTwoOverLn10 / 11.0,
-                                          kTwoOverLn10 / 13.0, kTwoOverLn10 / 15.0};
-
 // exp(r) by its Taylor series to r^11 / 11!: for |r| <= ln 2 / 2 within 7e-15 (and still
 // within 3e-11 for |r| up to ln 2, should the host have changed the rounding mode that
 // picks the power of two).
@@ -61,34 +51,6 @@ inline __m128d horner(__m128d x, const double (&c)[Terms]) {
     } else {
         return _mm_add_pd(_mm_mul_pd(horner<Terms, K + 1>(x, c), x), _mm_set1_pd(c[K]));
     }
-}
-
-// The exponent e and the mantissa m within [sqrt(1/2), sqrt(2)) of four positive floats.
-inline void splitFloats(__m128 q, __m128i& e, __m128& m) {
-    const __m128 tiny = _mm_cmplt_ps(q, _mm_set1_ps(1.17549435e-38f)); // subnormal: scaled by 2^24 first
-    q = _mm_or_ps(_mm_and_ps(tiny, _mm_mul_ps(q, _mm_set1_ps(16777216.0f))), _mm_andnot_ps(tiny, q));
-    const __m128i offset = _mm_set1_epi32(0x3f3504f3); // the bits of sqrt(1/2)
-    const __m128i ix = _mm_sub_epi32(_mm_castps_si128(q), offset);
-    e = _mm_add_epi32(_mm_srai_epi32(ix, 23), _mm_and_si128(_mm_castps_si128(tiny), _mm_set1_epi32(-24)));
-    m = _mm_castsi128_ps(_mm_add_epi32(_mm_and_si128(ix, _mm_set1_epi32(0x007fffff)), offset));
-}
-
-inline __m128d log10Parts(__m128d e, __m128d m) {
-    const __m128d one = _mm_set1_pd(1.0);
-    const __m128d s = _mm_div_pd(_mm_sub_pd(m, one), _mm_add_pd(m, one));
-    const __m128d z = _mm_mul_pd(s, s);
-    const __m128d p = horner(z, kLogSeries);
-    return _mm_add_pd(_mm_mul_pd(e, _mm_set1_pd(kLog10Two)), _mm_mul_pd(s, p));
-}
-
-inline __m128 quotientsDb4(__m128 q) {
-    __m128i e;
-    __m128 m;
-    splitFloats(q, e, m);
-    const __m128d low = log10Parts(_mm_cvtepi32_pd(e), _mm_cvtps_pd(m));
-    const __m128d high = log10Parts(_mm_cvtepi32_pd(_mm_shuffle_epi32(e, 0xEE)), _mm_cvtps_pd(_mm_movehl_ps(m, m)));
-    const __m128 log10q = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
-    return _mm_mul_ps(_mm_set1_ps(20.0f), log10q);
 }
 
 // exp(x) for two doubles: x = n ln 2 + r, exp(x) = 2^n exp(r).
@@ -132,28 +94,6 @@ OZR_AVX2 inline __m256d horner4(__m256d x, const double (&c)[Terms]) {
     }
 }
 
-OZR_AVX2 inline __m256d log10Parts4(__m256d e, __m256d m) {
-    const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d s = _mm256_div_pd(_mm256_sub_pd(m, one), _mm256_add_pd(m, one));
-    const __m256d p = horner4(_mm256_mul_pd(s, s), kLogSeries);
-    return _mm256_fmadd_pd(e, _mm256_set1_pd(kLog10Two), _mm256_mul_pd(s, p));
-}
-
-OZR_AVX2 inline __m256 quotientsDb8(__m256 q) {
-    const __m256 tiny = _mm256_cmp_ps(q, _mm256_set1_ps(1.17549435e-38f), _CMP_LT_OQ);
-    q = _mm256_blendv_ps(q, _mm256_mul_ps(q, _mm256_set1_ps(16777216.0f)), tiny);
-    const __m256i offset = _mm256_set1_epi32(0x3f3504f3);
-    const __m256i ix = _mm256_sub_epi32(_mm256_castps_si256(q), offset);
-    const __m256i e =
-        _mm256_add_epi32(_mm256_srai_epi32(ix, 23), _mm256_and_si256(_mm256_castps_si256(tiny), _mm256_set1_epi32(-24)));
-    const __m256 m = _mm256_castsi256_ps(_mm256_add_epi32(_mm256_and_si256(ix, _mm256_set1_epi32(0x007fffff)), offset));
-    const __m256d low = log10Parts4(_mm256_cvtepi32_pd(_mm256_castsi256_si128(e)), _mm256_cvtps_pd(_mm256_castps256_ps128(m)));
-    const __m256d high =
-        log10Parts4(_mm256_cvtepi32_pd(_mm256_extracti128_si256(e, 1)), _mm256_cvtps_pd(_mm256_extractf128_ps(m, 1)));
-    const __m256 log10q = _mm256_set_m128(_mm256_cvtpd_ps(high), _mm256_cvtpd_ps(low));
-    return _mm256_mul_ps(_mm256_set1_ps(20.0f), log10q);
-}
-
 OZR_AVX2 inline __m256d exp4(__m256d x) {
     const __m128i n = _mm256_cvtpd_epi32(_mm256_mul_pd(x, _mm256_set1_pd(kLog2E)));
     const __m256d nd = _mm256_cvtepi32_pd(n);
@@ -176,10 +116,6 @@ OZR_AVX2 inline __m256 linearGains8(__m256 db) {
 
 namespace gain_math {
 
-void quotientsDbSse2(const float* quotient, float* db, std::uint32_t count) {
-    overChunk(quotient, db, count, 1.0f, [](__m128 q) { return quotientsDb4(q); });
-}
-
 void linearGainsSse2(const float* db, float* gain, std::uint32_t count) {
     overChunk(db, gain, count, 0.0f, [](__m128 d) { return linearGains4(d); });
 }
@@ -187,16 +123,6 @@ void linearGainsSse2(const float* db, float* gain, std::uint32_t count) {
 #if OZR_GAIN_MATH_AVX2
 
 // Eight values at a time; the last few go through a padded copy.
-OZR_AVX2 void quotientsDbAvx2(const float* quotient, float* db, std::uint32_t count) {
-    std::uint32_t n = 0;
-    for (; n + 8 <= count; n += 8) _mm256_storeu_ps(db + n, quotientsDb8(_mm256_loadu_ps(quotient + n)));
-    if (n == count) return;
-    float tail[8] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-    for (std::uint32_t i = n; i < count; ++i) tail[i - n] = quotient[i];
-    _mm256_storeu_ps(tail, quotientsDb8(_mm256_loadu_ps(tail)));
-    for (std::uint32_t i = n; i < count; ++i) db[i] = tail[i - n];
-}
-
 OZR_AVX2 void linearGainsAvx2(const float* db, float* gain, std::uint32_t count) {
     std::uint32_t n = 0;
     for (; n + 8 <= count; n += 8) _mm256_storeu_ps(gain + n, linearGains8(_mm256_loadu_ps(db + n)));
@@ -225,14 +151,7 @@ const bool kAvx2 = gain_math::hasAvx2();
 #endif
 
 void quotientsDb(const float* quotient, float* db, std::uint32_t count) {
-#if OZR_GAIN_MATH_AVX2
-    if (kAvx2) return gain_math::quotientsDbAvx2(quotient, db, count);
-#endif
-#if OZR_GAIN_MATH_SSE2
-    gain_math::quotientsDbSse2(quotient, db, count);
-#else
     for (std::uint32_t n = 0; n < count; ++n) db[n] = quotientDb(quotient[n]);
-#endif
 }
 
 void linearGains(const float* db, float* gain, std::uint32_t count) {

@@ -1,7 +1,8 @@
-// The chunk kernels of the gain law against the per-frame forms, over every range the
-// shaper can reach and beyond: quotients of envelopes from silence (the -60 dBFS floor) to
+// The chunk forms of the gain law against the per-frame ones, over every range the shaper
+// can reach and beyond: quotients of envelopes from silence (the -60 dBFS floor) to
 // +30 dBFS and on over the whole float range, subnormal ones included; gains over +-24 dB
-// and on to +-80 dB. Each kernel the processor has is tested, not only the one chosen.
+// and on to +-80 dB. Each exponential kernel the processor has is tested, not only the one
+// chosen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,16 +22,15 @@ using Kernel = void (*)(const float*, float*, std::uint32_t);
 
 struct Kernels {
     const char* name;
-    Kernel quotientsDb;
     Kernel linearGains;
 };
 
 std::vector<Kernels> kernels() {
-    std::vector<Kernels> k{{"chosen", quotientsDb, linearGains}};
+    std::vector<Kernels> k{{"chosen", linearGains}};
 #if defined(__x86_64__) || defined(_M_X64)
-    k.push_back({"SSE2", gain_math::quotientsDbSse2, gain_math::linearGainsSse2});
+    k.push_back({"SSE2", gain_math::linearGainsSse2});
 #if defined(__GNUC__)
-    if (gain_math::hasAvx2()) k.push_back({"AVX2", gain_math::quotientsDbAvx2, gain_math::linearGainsAvx2});
+    if (gain_math::hasAvx2()) k.push_back({"AVX2", gain_math::linearGainsAvx2});
 #endif
 #endif
     return k;
@@ -69,37 +69,20 @@ std::vector<float> decibels() {
     return db;
 }
 
-// 20 x log10 rounded to single as the kernels do it (log10 made single, times 20 in
-// single), from the double-precision logarithm: within a unit in the last place of the
-// exact value, and apart from the library's single-precision log10 by at most the two
-// units of that function's own error.
-TEST(GainMath, QuotientsInDecibelsAreRoundedFromTheDoublePrecisionLogarithm) {
+// The decibels are the library's, frame by frame, to the bit: the gain smoothing's landing
+// on its target turns a last-place difference into an audible one.
+TEST(GainMath, QuotientsInDecibelsAreThePerFrameOnesToTheBit) {
     const std::vector<float> q = quotients();
     std::vector<float> db(q.size());
-    for (const Kernels& k : kernels()) {
-        k.quotientsDb(q.data(), db.data(), static_cast<std::uint32_t>(q.size()));
-        std::size_t unlike = 0;
-        for (std::size_t i = 0; i < q.size(); ++i) {
-            const float rounded = 20.0f * static_cast<float>(std::log10(static_cast<double>(q[i])));
-            if (db[i] != rounded) ++unlike;
-            ASSERT_LE(ulps(db[i], rounded), 1) << k.name << " at " << q[i];
-            ASSERT_LE(ulps(db[i], quotientDb(q[i])), 2) << k.name << " at " << q[i];
-        }
-        EXPECT_LE(unlike, q.size() / 100000) << k.name; // boundary cases of the rounding only
-    }
-}
-
-TEST(GainMath, QuotientsOfSilenceAndOfTheRangeEndsAreExact) {
-    const float q[] = {1.0f, 10.0f, 0.1f, 1000.0f, 1e-3f / 31.6f, 31.6f / 1e-3f, 2.0f, 0.5f};
-    for (const Kernels& k : kernels()) {
-        float db[8];
-        k.quotientsDb(q, db, 8);
-        EXPECT_EQ(db[0], 0.0f) << k.name; // silence: fast and slow both on the floor
-        EXPECT_EQ(db[1], 20.0f) << k.name;
-        EXPECT_EQ(db[2], -20.0f) << k.name;
-        EXPECT_EQ(db[3], 60.0f) << k.name;
-        for (int i = 4; i < 8; ++i) EXPECT_LE(ulps(db[i], quotientDb(q[i])), 1) << k.name << " at " << q[i];
-    }
+    quotientsDb(q.data(), db.data(), static_cast<std::uint32_t>(q.size()));
+    for (std::size_t i = 0; i < q.size(); ++i) ASSERT_EQ(db[i], quotientDb(q[i])) << "at " << q[i];
+    const float ends[] = {1.0f, 10.0f, 0.1f, 1000.0f};
+    float endsDb[4];
+    quotientsDb(ends, endsDb, 4);
+    EXPECT_EQ(endsDb[0], 0.0f); // silence: fast and slow both on the floor
+    EXPECT_EQ(endsDb[1], 20.0f);
+    EXPECT_EQ(endsDb[2], -20.0f);
+    EXPECT_EQ(endsDb[3], 60.0f);
 }
 
 // The gain is 10^(dB / 20) in double, made single, as the per-frame linearGain: within
@@ -124,23 +107,17 @@ TEST(GainMath, LinearGainsEqualThePerFrameGainToTheBit) {
 // Chunks of any length, at any position: the values past the last whole group of lanes
 // come out as they do in the middle of a chunk.
 TEST(GainMath, ShortAndUnevenChunksGiveTheSameValues) {
-    std::vector<float> q(64), db(64);
-    for (std::size_t i = 0; i < q.size(); ++i) {
-        q[i] = 0.001f * std::pow(1.3f, static_cast<float>(i));
-        db[i] = -24.0f + 0.75f * static_cast<float>(i);
-    }
+    std::vector<float> db(64);
+    for (std::size_t i = 0; i < db.size(); ++i) db[i] = -24.0f + 0.75f * static_cast<float>(i);
     for (const Kernels& k : kernels()) {
-        std::vector<float> wholeDb(64), wholeGain(64);
-        k.quotientsDb(q.data(), wholeDb.data(), 64);
+        std::vector<float> wholeGain(64);
         k.linearGains(db.data(), wholeGain.data(), 64);
         for (std::uint32_t first : {0u, 1u, 5u, 13u}) {
             for (std::uint32_t count = 0; first + count <= 64 && count <= 19; ++count) {
-                std::vector<float> partDb(64, -1.0f), partGain(64, -1.0f);
-                k.quotientsDb(q.data() + first, partDb.data() + first, count);
+                std::vector<float> partGain(64, -1.0f);
                 k.linearGains(db.data() + first, partGain.data() + first, count);
                 for (std::uint32_t i = 0; i < 64; ++i) {
                     const bool inside = i >= first && i < first + count;
-                    ASSERT_EQ(partDb[i], inside ? wholeDb[i] : -1.0f) << k.name << " " << first << "+" << count;
                     ASSERT_EQ(partGain[i], inside ? wholeGain[i] : -1.0f) << k.name << " " << first << "+" << count;
                 }
             }

@@ -2,13 +2,12 @@
 // the library's log10 and exp frame by frame, on the demo loop and on signals from
 // subnormal levels to +30 dBFS, at settings that reach every stage.
 //
-// The new logarithm is correctly rounded, the library's is off by a unit in the last place
-// for about one quotient in a hundred. Such a unit only moves a sample by 1e-7 of its value,
-// except where it decides whether the gain smoothing lands on its target (it does so once
-// within 0.0001 dB): there the two gains part by up to that 0.0001 dB until they meet again
-// some 50 frames later. So: each output sample stays within 1e-6 of the processed sample's
-// value (or 4 units in the last place, whichever is larger) but for at most 1 % of them,
-// and those stay within 5e-5 (0.0004 dB); the gain trace likewise.
+// Every output sample stays within 1e-6 of the processed sample's value (or 4 units in the
+// last place, whichever is larger), and every gain-trace entry within the decibels that make
+// a millionth. The logarithm is the library's own, frame by frame, as before: a correctly
+// rounded one differs from it in the last place for about one quotient in a hundred, and
+// where that decides whether the gain smoothing lands on its target (once within 0.0001 dB)
+// the two gains part by up to 0.0001 dB for some 50 frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -191,7 +190,6 @@ Deviation compare(const Case& c, const char* channel, const std::vector<float>& 
 }
 
 TEST(ShaperReference, OutputAndGainTraceStayWithinAMillionthOfTheEarlierProcessing) {
-    constexpr double kRare = 50.0; // the bound for the samples where the smoothing lands apart
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const Stereo in = source(c.source, c.sampleRate);
@@ -204,8 +202,8 @@ TEST(ShaperReference, OutputAndGainTraceStayWithinAMillionthOfTheEarlierProcessi
             const Render gotProcessed = renderProduct(c, in, false);
             d.add(compare(c, "left unmixed", gotProcessed.out.left, wantProcessed.out.left, wantProcessed.out.left));
         }
-        EXPECT_LE(d.worst, kRare);
-        EXPECT_LE(static_cast<double>(d.beyond), 0.01 * static_cast<double>(d.samples));
+        EXPECT_LE(d.worst, 1.0);
+        EXPECT_EQ(d.beyond, 0u);
 
         // A gain in dB off by 1e-6 x 20 / ln 10 changes the linear gain by a millionth.
         const double dbTolerance = 1e-6 * 20.0 / std::log(10.0);
@@ -214,10 +212,9 @@ TEST(ShaperReference, OutputAndGainTraceStayWithinAMillionthOfTheEarlierProcessi
         for (std::size_t i = 0; i < want.gains.size(); ++i) {
             const double off = std::max(std::fabs(static_cast<double>(got.gains[i].min) - want.gains[i].min),
                                         std::fabs(static_cast<double>(got.gains[i].max) - want.gains[i].max));
-            EXPECT_LE(off, kRare * dbTolerance) << "gain entry " << i;
             if (off > dbTolerance) ++beyond;
         }
-        EXPECT_LE(static_cast<double>(beyond), 0.01 * static_cast<double>(want.gains.size()));
+        EXPECT_EQ(beyond, 0u);
     }
 }
 
