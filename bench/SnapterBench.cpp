@@ -1,6 +1,7 @@
 // Throughput of the shaper's processBlock at 48 kHz stereo, per instance, next to a plain
-// copy of the same buffers measured in the same run. The "x_realtime" counter is seconds
-// of audio processed per second of wall-clock time.
+// copy of the same buffers and to the shaper's earlier per-frame processing (the reference
+// the tests compare against), all measured in the same run. The "x_realtime" counter is
+// seconds of audio processed per second of wall-clock time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,10 +10,12 @@
 #include <memory>
 #include <vector>
 
+#include "kit/clap/ClapApi.h"
 #include "kit/plugin/DenormalGuard.h"
 #include "product/snapter/Snapter.h"
 #include "product/snapter/SnapterDescriptor.h"
 #include "product/snapter/SnapterParams.h"
+#include "tests/snapter/unit/ReferenceShaper.h"
 
 namespace {
 
@@ -21,10 +24,12 @@ constexpr std::size_t kLoopFrames = 48000 * 2;
 
 // Two seconds of a drum-like signal: decaying noise hits on every eighth note at 120 BPM
 // over a held bass tone, peaking near 0 dBFS so the raised attacks reach the clipper.
+// Scaled by 1e-39 every sample is subnormal (or zero), as in the tail of a fade-out that a
+// host passes on unflushed.
 struct Signal {
     std::vector<float> left = std::vector<float>(kLoopFrames);
     std::vector<float> right = std::vector<float>(kLoopFrames);
-    Signal() {
+    explicit Signal(float scale) {
         std::uint32_t noise = 1;
         for (std::size_t i = 0; i < kLoopFrames; ++i) {
             noise = noise * 1664525u + 1013904223u;
@@ -32,33 +37,41 @@ struct Signal {
             const double t = static_cast<double>(i % 12000) / kRate;
             const float hit = 0.8f * static_cast<float>(std::exp(-t / 0.05));
             const float bass = 0.2f * static_cast<float>(std::sin(2.0 * M_PI * 55.0 * static_cast<double>(i) / kRate));
-            left[i] = hit * white + bass;
-            right[i] = hit * white * 0.9f + bass;
+            left[i] = (hit * white + bass) * scale;
+            right[i] = (hit * white * 0.9f + bass) * scale;
         }
     }
 };
 
 const Signal& signal() {
-    static const Signal s;
+    static const Signal s(1.0f);
     return s;
 }
+
+const Signal& subnormalSignal() {
+    static const Signal s(1e-39f);
+    return s;
+}
+
+// The settings measured: Attack 60, Sustain -40 and Clip on; then also Lookahead on and Mix 50.
+struct Setting {
+    bool lookahead;
+    double mix;
+};
+constexpr Setting kClip{false, 100.0};
+constexpr Setting kLookaheadMix{true, 50.0};
 
 void reportRealtime(benchmark::State& state, std::uint32_t frames) {
     state.counters["x_realtime"] =
         benchmark::Counter(static_cast<double>(frames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_Shaper(benchmark::State& state) {
+// Runs `process` on consecutive blocks of the loop, wrapping at its end.
+template <class Process>
+void runBlocks(benchmark::State& state, const Signal& in, Process&& process) {
     const auto frames = static_cast<std::uint32_t>(state.range(0));
-    auto plugin = std::make_unique<ozr::Snapter>(nullptr, &ozr::kSnapterDescriptor);
-    plugin->params().setValue(ozr::kAttack, 60.0);
-    plugin->params().setValue(ozr::kSustain, -40.0);
-    plugin->params().setValue(ozr::kClip, 1.0);
-    plugin->activate(kRate);
     std::vector<float> outL(frames), outR(frames);
-    const Signal& in = signal();
     std::size_t at = 0;
-    kit::DenormalGuard ftz;
     for (auto _ : state) {
         if (at + frames > kLoopFrames) at = 0;
         kit::ProcessBlock block;
@@ -67,32 +80,81 @@ void BM_Shaper(benchmark::State& state) {
         block.outputs[0] = outL.data();
         block.outputs[1] = outR.data();
         block.frames = frames;
-        plugin->processBlock(block);
+        process(block);
         benchmark::DoNotOptimize(outL.data());
         benchmark::ClobberMemory();
         at += frames;
     }
     reportRealtime(state, frames);
+}
+
+std::unique_ptr<ozr::Snapter> makeSnapter(const Setting& setting) {
+    auto plugin = std::make_unique<ozr::Snapter>(nullptr, &ozr::kSnapterDescriptor);
+    plugin->params().setValue(ozr::kAttack, 60.0);
+    plugin->params().setValue(ozr::kSustain, -40.0);
+    plugin->params().setValue(ozr::kClip, 1.0);
+    plugin->params().setValue(ozr::kMix, setting.mix);
+    plugin->params().setValue(ozr::kLookahead, setting.lookahead ? 1.0 : 0.0);
+    plugin->activate(kRate);
+    return plugin;
+}
+
+// The product's processBlock, with denormals flushed as the process call does.
+void BM_Shaper(benchmark::State& state, Setting setting) {
+    auto plugin = makeSnapter(setting);
+    kit::DenormalGuard ftz;
+    runBlocks(state, signal(), [&](kit::ProcessBlock& block) { plugin->processBlock(block); });
+}
+
+// The same settings through the earlier per-frame processing.
+void BM_Reference(benchmark::State& state, Setting setting) {
+    auto shaper = std::make_unique<ozr::reference::ReferenceShaper>();
+    shaper->settings.attack = 60.0;
+    shaper->settings.sustain = -40.0;
+    shaper->settings.clip = 1.0;
+    shaper->settings.mix = setting.mix;
+    shaper->prepare(kRate, setting.lookahead);
+    kit::DenormalGuard ftz;
+    runBlocks(state, signal(), [&](kit::ProcessBlock& block) { shaper->processBlock(block); });
+}
+
+// The whole CLAP process call, which sets the floating-point mode itself: on the ordinary
+// loop and on the same loop made subnormal, which must cost no more.
+void BM_ProcessCall(benchmark::State& state, bool subnormal) {
+    auto plugin = makeSnapter(kClip);
+    runBlocks(state, subnormal ? subnormalSignal() : signal(), [&](kit::ProcessBlock& block) {
+        const float* inputs[2] = {block.inputs[0], block.inputs[1]};
+        clap_audio_buffer in{};
+        in.data32 = const_cast<float**>(inputs);
+        in.channel_count = 2;
+        clap_audio_buffer out{};
+        out.data32 = block.outputs;
+        out.channel_count = 2;
+        clap_process data{};
+        data.steady_time = -1;
+        data.frames_count = block.frames;
+        data.audio_inputs = &in;
+        data.audio_inputs_count = 1;
+        data.audio_outputs = &out;
+        data.audio_outputs_count = 1;
+        plugin->process(&data);
+    });
 }
 
 void BM_CopyBaseline(benchmark::State& state) {
-    const auto frames = static_cast<std::uint32_t>(state.range(0));
-    std::vector<float> outL(frames), outR(frames);
-    const Signal& in = signal();
-    std::size_t at = 0;
-    for (auto _ : state) {
-        if (at + frames > kLoopFrames) at = 0;
-        std::memcpy(outL.data(), in.left.data() + at, sizeof(float) * frames);
-        std::memcpy(outR.data(), in.right.data() + at, sizeof(float) * frames);
-        benchmark::DoNotOptimize(outL.data());
-        benchmark::ClobberMemory();
-        at += frames;
-    }
-    reportRealtime(state, frames);
+    runBlocks(state, signal(), [](kit::ProcessBlock& block) {
+        std::memcpy(block.outputs[0], block.inputs[0], sizeof(float) * block.frames);
+        std::memcpy(block.outputs[1], block.inputs[1], sizeof(float) * block.frames);
+    });
 }
 
 BENCHMARK(BM_CopyBaseline)->Arg(64)->Arg(512)->Arg(4096);
-BENCHMARK(BM_Shaper)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK_CAPTURE(BM_Shaper, clip, kClip)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK_CAPTURE(BM_Reference, clip, kClip)->Arg(512);
+BENCHMARK_CAPTURE(BM_Shaper, lookahead_mix, kLookaheadMix)->Arg(512);
+BENCHMARK_CAPTURE(BM_Reference, lookahead_mix, kLookaheadMix)->Arg(512);
+BENCHMARK_CAPTURE(BM_ProcessCall, normal, false)->Arg(512);
+BENCHMARK_CAPTURE(BM_ProcessCall, subnormal, true)->Arg(512);
 
 } // namespace
 

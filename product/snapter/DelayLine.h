@@ -18,17 +18,27 @@ inline void resizeDelayLine(DelayLine& line, std::size_t length) { line.buffer.a
 
 inline void clearDelayLine(DelayLine& line) { std::fill(line.buffer.begin(), line.buffer.end(), 0.0f); }
 
-// The write position after `position`, wrapping at the buffer length.
-inline std::uint64_t nextDelayPosition(const DelayLine& line, std::uint64_t position) {
-    return position + 1 >= line.buffer.size() ? 0 : position + 1;
-}
-
-// Stores the input at `position` and returns the sample written `delay` frames before;
-// `delay` is below the buffer length.
-inline float delayLineTap(DelayLine& line, std::uint64_t position, std::uint32_t delay, float input) {
+// Passes a chunk through the line: delayed[n] is the input `delay` frames before in[n]
+// (taken from the line while that lies before the chunk), and the line then holds the
+// newest inputs. Frame by frame the write position steps once per frame, wrapping at the
+// buffer length; `position` is where the frame before the chunk was written (the caller
+// steps it on by the chunk's length). `delay` is below the buffer length.
+inline void delayChunk(DelayLine& line, std::uint64_t position, std::uint32_t delay, const float* in,
+                                float* delayed, std::uint32_t count) {
+    const std::size_t length = line.buffer.size();
     float* b = line.buffer.data();
-    b[position] = input;
-    return b[position >= delay ? position - delay : position + line.buffer.size() - delay];
+    const std::uint32_t early = std::min(delay, count);
+    std::size_t read = (position + 1 + length - delay) % length;
+    for (std::uint32_t n = 0; n < early; ++n) {
+        delayed[n] = b[read];
+        if (++read == length) read = 0;
+    }
+    std::copy(in, in + (count - early), delayed + early);
+    std::size_t write = (position + 1) % length;
+    for (std::uint32_t n = 0; n < count; ++n) {
+        b[write] = in[n];
+        if (++write == length) write = 0;
+    }
 }
 
 } // namespace ozr

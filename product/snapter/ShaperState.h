@@ -63,6 +63,15 @@ inline float detectorMagnitude(float v) {
     return a <= 1e30f ? a : 0.0f;
 }
 
+// Keeps a conditional a branch. Folded into a select, the comparison would join the
+// frame-to-frame dependency chain of an envelope or of the gain and double its length; as
+// a branch it is predicted (the outcome changes rarely: a hit's start, a settled gain).
+inline void keepBranch() {
+#if defined(__GNUC__)
+    asm volatile("");
+#endif
+}
+
 inline constexpr double kLn10 = 2.302585092994045684017991454684364208;
 
 // One frame of the shaper's gain law, in three steps that a caller may run over a whole
@@ -78,16 +87,28 @@ inline float advanceDetector(ShaperState& s, float left, float right) {
         s.windowPeak = 0.0f;
         s.windowCount = 0;
     }
-    s.fastEnvelope += (d - s.fastEnvelope) * (d > s.fastEnvelope ? s.fastRise : s.fastFall);
-    s.slowEnvelope +=
-        (s.fastEnvelope - s.slowEnvelope) * (s.fastEnvelope > s.slowEnvelope ? s.slowRise : s.slowFall);
+    if (d > s.fastEnvelope) {
+        keepBranch();
+        s.fastEnvelope += (d - s.fastEnvelope) * s.fastRise;
+    } else {
+        s.fastEnvelope += (d - s.fastEnvelope) * s.fastFall;
+    }
+    if (s.fastEnvelope > s.slowEnvelope) {
+        keepBranch();
+        s.slowEnvelope += (s.fastEnvelope - s.slowEnvelope) * s.slowRise;
+    } else {
+        s.slowEnvelope += (s.fastEnvelope - s.slowEnvelope) * s.slowFall;
+    }
     return envelopeQuotient(s.fastEnvelope, s.slowEnvelope);
 }
 
 inline float advanceGain(ShaperState& s, float ratioDb) {
     s.targetDb = targetGainDb(ratioDb, s.attack, s.sustain);
     s.gainDb += (s.targetDb - s.gainDb) * s.gainCoefficient;
-    if (std::fabs(s.targetDb - s.gainDb) < 0.0001f) s.gainDb = s.targetDb;
+    if (std::fabs(s.targetDb - s.gainDb) < 0.0001f) {
+        keepBranch();
+        s.gainDb = s.targetDb;
+    }
     return s.gainDb;
 }
 
@@ -102,12 +123,17 @@ inline float linearGain(float gainDb) {
     return static_cast<float>(std::exp(static_cast<double>(gainDb) * (kLn10 / 20.0)));
 }
 
-// The soft clipper at 0 dBFS: untouched up to 0.7, then bent towards 1 and never above it;
-// `amount` (above 0) blends it in, 1 fully.
-inline float softClip(float y, float amount) {
+// The soft clipper's curve at 0 dBFS: untouched up to 0.7, then bent towards 1 and never
+// above it.
+inline float softClipCurve(float y) {
     const float a = std::fabs(y);
-    float k = y;
-    if (a > 0.7f) k = std::copysign(std::fmin(1.0f, 0.7f + 0.3f * std::tanh((a - 0.7f) / 0.3f)), y);
+    if (!(a > 0.7f)) return y;
+    return std::copysign(std::fmin(1.0f, 0.7f + 0.3f * std::tanh((a - 0.7f) / 0.3f)), y);
+}
+
+// The soft clipper blended in by `amount` (above 0), 1 fully.
+inline float softClip(float y, float amount) {
+    const float k = softClipCurve(y);
     return amount >= 1.0f ? k : y + (k - y) * amount;
 }
 

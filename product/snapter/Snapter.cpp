@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "product/snapter/GainMath.h"
+#include "product/snapter/OutputStage.h"
 #include "product/snapter/SnapterParams.h"
 
 namespace ozr {
 namespace {
 
-constexpr std::uint32_t kChunk = 256;
+constexpr std::uint32_t kChunk = kOutputChunk;
+constexpr std::uint32_t kGroup = 16;
 
 // The lookahead at a sample rate: 5 ms, rounded half away from zero.
 std::uint32_t lookaheadFrames(double sampleRate) {
@@ -61,44 +64,62 @@ void Snapter::processBlock(kit::ProcessBlock& block) {
     dry_.target = p.getValue(kDelta) > 0.5 ? 0.0f : 1.0f;
     if (block.frames == 0) return;
 
-    // The gain law runs over the chunk step by step, so that its logarithms and exponentials
-    // are independent of each other and can overlap; the arithmetic is the same as frame by
-    // frame.
-    float keptLeft[kChunk];
-    float keptRight[kChunk];
-    float keptGain[kChunk];
+    // The chunk goes through the signal path stage by stage. Only the envelopes and the
+    // gain smoothing carry state from frame to frame; they run on a local copy of the
+    // state, which stays in registers. The logarithms, the exponentials and the output
+    // stage run several frames per instruction in between.
     float work[kChunk];
+    float keptGain[kChunk];
+    float gain[kChunk];
+    float delayedLeft[kChunk];
+    float delayedRight[kChunk];
+    OutputShares shares;
     for (std::uint32_t start = 0; start < block.frames; start += kChunk) {
         const std::uint32_t count = std::min(kChunk, block.frames - start);
         const float* inL = block.inputs[0] + start;
         const float* inR = block.inputs[1] + start;
         float* outL = block.outputs[0] + start;
         float* outR = block.outputs[1] + start;
-        for (std::uint32_t n = 0; n < count; ++n) work[n] = advanceDetector(shaper_, inL[n], inR[n]);
-        for (std::uint32_t n = 0; n < count; ++n) work[n] = quotientDb(work[n]);
-        for (std::uint32_t n = 0; n < count; ++n) keptGain[n] = advanceGain(shaper_, work[n]);
-        for (std::uint32_t n = 0; n < count; ++n) work[n] = linearGain(keptGain[n]);
-        for (std::uint32_t n = 0; n < count; ++n) {
-            const float gain = work[n];
-            const float c = stepSmoother(shaper_.clip);
-            const float m = stepSmoother(mix_);
-            const float w = stepSmoother(dry_);
-            position_ = nextDelayPosition(left_, position_);
 
-            const float xl = delayLineTap(left_, position_, delay_, inL[n]);
-            float yl = xl * gain;
-            if (c > 0.0f) yl = softClip(yl, c);
-            const float xr = delayLineTap(right_, position_, delay_, inR[n]);
-            float yr = xr * gain;
-            if (c > 0.0f) yr = softClip(yr, c);
-            // Both inputs are read before either output is written: the host may process in place.
-            outL[n] = mixOutput(yl, xl, m, w);
-            outR[n] = mixOutput(yr, xr, m, w);
-            keptLeft[n] = xl;
-            keptRight[n] = xr;
+        // The detector runs one group of frames ahead of the gain smoothing, so that the
+        // two dependency chains interleave; each group's ratios are taken in between.
+        ShaperState s = shaper_;
+        std::uint32_t detected = std::min(kGroup, count);
+        for (std::uint32_t n = 0; n < detected; ++n) work[n] = advanceDetector(s, inL[n], inR[n]);
+        quotientsDb(work, work, detected);
+        for (std::uint32_t gained = 0; gained < count;) {
+            const std::uint32_t next = std::min(detected + kGroup, count);
+            std::uint32_t g = gained;
+            for (std::uint32_t d = detected; d < next; ++d, ++g) {
+                work[d] = advanceDetector(s, inL[d], inR[d]);
+                keptGain[g] = advanceGain(s, work[g]);
+            }
+            for (; g < detected; ++g) keptGain[g] = advanceGain(s, work[g]);
+            quotientsDb(work + detected, work + detected, next - detected);
+            gained = detected;
+            detected = next;
         }
-        kit::feedTrace(waveformRing_, {keptLeft, count}, {keptRight, count}, block, start, sampleRate());
+        shaper_ = s;
+        stepOutputShares(shaper_.clip, mix_, dry_, count, shares);
+        linearGains(keptGain, gain, count);
+
+        // Without a delay the line is never read (the delay changes only in prepare, which
+        // clears it), so the input itself is the delayed signal.
+        const float* xl = inL;
+        const float* xr = inR;
+        if (delay_ > 0) {
+            delayChunk(left_, position_, delay_, inL, delayedLeft, count);
+            delayChunk(right_, position_, delay_, inR, delayedRight, count);
+            xl = delayedLeft;
+            xr = delayedRight;
+        }
+        position_ = (position_ + count) % left_.buffer.size();
+        // The display takes the delayed input before the outputs are written: the host may
+        // process in place.
+        kit::feedTrace(waveformRing_, {xl, count}, {xr, count}, block, start, sampleRate());
         kit::feedTrace(gainRing_, {keptGain, count}, block, start, sampleRate());
+        applyOutput(xl, gain, outL, count, shares);
+        applyOutput(xr, gain, outR, count, shares);
     }
 }
 
