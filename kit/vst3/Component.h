@@ -13,6 +13,7 @@
 #include "kit/vst3/PluginEdits.h"
 #include "kit/vst3/RunLoopBridge.h"
 #include "kit/vst3/Vst3Api.h"
+#include "kit/vst3/WindowsTimers.h"
 
 namespace kit::vst3 {
 
@@ -35,6 +36,9 @@ class Component final : public Steinberg::Vst::IComponent,
 #if SMTG_OS_LINUX
     ,
                         private RunLoopBridge::Sink
+#elif SMTG_OS_WINDOWS
+    ,
+                        private WindowsTimers::Sink
 #endif
 {
 public:
@@ -149,6 +153,10 @@ private:
     void timerFired(clap_id id) override;
     void fdReady(int fd, clap_posix_fd_flags_t flags) override;
     void serviceTick() override;
+#elif SMTG_OS_WINDOWS
+    // WindowsTimers::Sink
+    void timerFired(clap_id id) override;
+    void serviceTick() override;
 #endif
 
     std::atomic<Steinberg::uint32> refs_{1};
@@ -175,6 +183,8 @@ private:
 #if SMTG_OS_LINUX
     RunLoopBridge runLoop_;
     Steinberg::Linux::IRunLoop* contextLoop_ = nullptr; // a run loop the host context offers
+#elif SMTG_OS_WINDOWS
+    WindowsTimers timers_;
 #endif
 
     std::vector<Bus> inputs_;
