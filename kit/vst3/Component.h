@@ -26,8 +26,9 @@ class PlugView;
 // Threads: the host's UI thread, the one that calls initialize, is CLAP's main thread; the
 // thread inside process is its audio thread. Edits the plug-in reports from process reach
 // the host's component handler on the main thread, through a lock-free queue drained by the
-// run loop's tick or by the next main-thread call. No bypass parameter is added: a host
-// bypasses the plug-in on its own unless the plug-in declares a bypass parameter.
+// adapter's tick (the Linux run loop's, on Windows a Win32 timer's) or by the next main-thread
+// call. No bypass parameter is added: a host bypasses the plug-in on its own unless the
+// plug-in declares a bypass parameter.
 class Component final : public Steinberg::Vst::IComponent,
                         public Steinberg::Vst::IAudioProcessor,
                         public Steinberg::Vst::IProcessContextRequirements,

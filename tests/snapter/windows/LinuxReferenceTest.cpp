@@ -40,7 +40,7 @@ TEST(LinuxReference, TheShapedSettingSoundsAsOnLinux) {
         const auto frame = static_cast<uint32_t>(i % kShapedFrames);
         largestChange = std::max(largestChange, std::abs(windows[i] - shapedInput(channel, frame)));
     }
-    EXPECT_LE(largestDifference, 1e-5f);
+    EXPECT_LE(largestDifference, 1e-6f); // measured: 1.2e-7, one step of a float near 1
     EXPECT_GT(largestChange, 0.05f) << "the setting shapes the sound";
 }
 
