@@ -105,7 +105,10 @@ TEST(WindowsEditor, DrawsTheDefaultFrameThroughTheHostsTimer) {
     ASSERT_TRUE(gui->create(p.plugin(), CLAP_WINDOW_API_WIN32, false));
     ASSERT_EQ(host.registeredTimers.size(), 1u);
     ASSERT_TRUE(gui->set_parent(p.plugin(), parent.clapWindow()));
+    // Showing leaves the keyboard with the host: its shortcuts keep working.
+    SetFocus(static_cast<HWND>(parent.window()));
     ASSERT_TRUE(gui->show(p.plugin()));
+    EXPECT_EQ(GetFocus(), static_cast<HWND>(parent.window()));
     for (int i = 0; i < 3; ++i) {
         parent.pump();
         timer->on_timer(p.plugin(), host.registeredTimers.back());
