@@ -35,7 +35,6 @@ public:
 
     bool addTimer(uint32_t periodMs, clap_id* id);
     bool removeTimer(clap_id id);
-    std::size_t timerCount() const { return timers_.size(); }
 
     // The window's timer message with the Win32 timer id.
     void fired(std::uintptr_t timer);
