@@ -16,6 +16,7 @@ packages=(
   libx11-dev libxext-dev libxcursor-dev libxrandr-dev libgl-dev libglx-dev libopengl-dev
   libstb-dev fonts-jetbrains-mono
   xvfb xauth libgl1-mesa-dri libglx-mesa0
+  g++-mingw-w64-x86-64-posix googletest patch wine wine64
 )
 
 # The line of a failed step's output that says why: npm's "reason:", else the first error line

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, then the same tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing run of the state loader.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing run of the state loader,
+# then the Windows cross-build with its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -34,5 +35,15 @@ if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=
 fi
 grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' build-fuzz/fuzz.log
 
-# Both test runs and the fuzzer passed.
+# The Windows DLL, cross-built, and its tests under Wine; they compare its sound with the
+# release build's.
+echo "== windows build"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+echo "== windows tests"
+bash tests/wine-tests.sh build-win build | tee build-windows-tests.log
+count=$(sed -n 's/^windows: \([0-9]*\) passed, 0 failed$/\1/p' build-windows-tests.log | tail -1)
+passed=$((passed + ${count:-0}))
+
+# Both test runs, the fuzzer and the Windows tests passed.
 echo "$passed passed, 0 failed"

@@ -24,6 +24,7 @@ struct Palette;
 enum class PresetSaveResult {
     Saved,
     NoName,     // the name holds nothing a file name may keep
+    Reserved,   // the name is one Windows keeps for a device (CON, NUL, COM1 ...)
     NotWritten, // the preset folder could not be made or written
 };
 

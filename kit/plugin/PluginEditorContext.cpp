@@ -31,7 +31,9 @@ bool PluginEditorContext::presetListingFailed() const { return plugin_.presetLis
 bool PluginEditorContext::hasFactoryPresets() const { return plugin_.hasFactoryPresets(); }
 bool PluginEditorContext::applyPreset(std::string_view name) { return plugin_.applyPreset(name); }
 PresetSaveResult PluginEditorContext::saveUserPreset(std::string_view name) {
-    if (cleanPresetName(name).empty()) return PresetSaveResult::NoName;
+    const std::string cleaned = cleanPresetName(name);
+    if (cleaned.empty()) return PresetSaveResult::NoName;
+    if (isReservedPresetName(cleaned)) return PresetSaveResult::Reserved;
     return plugin_.saveUserPreset(name) ? PresetSaveResult::Saved : PresetSaveResult::NotWritten;
 }
 void PluginEditorContext::setFavourite(std::string_view name, bool on) { plugin_.setFavourite(name, on); }

@@ -19,6 +19,17 @@ std::string cleanPresetName(std::string_view name) {
     return first == std::string::npos ? std::string() : out.substr(first);
 }
 
+bool isReservedPresetName(std::string_view cleaned) {
+    std::string_view device = cleaned.substr(0, cleaned.find('.'));
+    while (!device.empty() && device.back() == ' ') device.remove_suffix(1);
+    std::string upper(device);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+    return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' &&
+           upper[3] <= '9';
+}
+
 PresetStore::PresetStore(std::optional<std::filesystem::path> root) noexcept {
     try {
         root_ = std::move(root);
@@ -62,7 +73,7 @@ std::vector<std::string> PresetStore::listUserPresets(std::error_code& error) co
 std::optional<std::string> PresetStore::loadUserPreset(std::string_view name) const noexcept {
     try {
         const auto path = userPresetPath(name);
-        if (!path) return std::nullopt;
+        if (!path || isReservedPresetName(cleanPresetName(name))) return std::nullopt;
         return readWholeFile(*path);
     } catch (...) {
         return std::nullopt;
@@ -71,7 +82,8 @@ std::optional<std::string> PresetStore::loadUserPreset(std::string_view name) co
 
 bool PresetStore::storeUserPreset(std::string_view name, std::string_view text) const noexcept {
     try {
-        if (cleanPresetName(name).empty()) return false;
+        const std::string cleaned = cleanPresetName(name);
+        if (cleaned.empty() || isReservedPresetName(cleaned)) return false;
         const auto path = userPresetPath(name);
         return path && writeWholeFile(*path, text);
     } catch (...) {

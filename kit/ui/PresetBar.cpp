@@ -23,6 +23,7 @@ const char* noticeFor(PresetSaveResult result) {
     case PresetSaveResult::Saved: break;
     case PresetSaveResult::NoName: return "Not saved: no name";
     case PresetSaveResult::NotWritten: return "Not saved: read-only";
+    case PresetSaveResult::Reserved: return "Not saved: reserved name";
     }
     return "";
 }

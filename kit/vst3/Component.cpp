@@ -59,6 +59,9 @@ Component::Component(const clap_plugin_factory* factory, const clap_plugin_descr
 #if SMTG_OS_LINUX
       ,
       runLoop_(*this)
+#elif SMTG_OS_WINDOWS
+      ,
+      timers_(*this)
 #endif
 {
 }
@@ -131,6 +134,9 @@ tresult PLUGIN_API Component::initialize(FUnknown* context) {
     if (context && context->queryInterface(Linux::IRunLoop::iid, reinterpret_cast<void**>(&loop)) == kResultOk && loop)
         contextLoop_ = loop;
     runLoop_.attach(contextLoop_);
+#elif SMTG_OS_WINDOWS
+    // The timers live on this thread, the host's UI thread, whose message loop fires them.
+    timers_.start();
 #endif
     return kResultOk;
 }
@@ -145,6 +151,8 @@ tresult PLUGIN_API Component::terminate() {
     runLoop_.attach(nullptr);
     if (contextLoop_) contextLoop_->release();
     contextLoop_ = nullptr;
+#elif SMTG_OS_WINDOWS
+    timers_.stop();
 #endif
     hostMenu_.setHandler(nullptr);
     if (handler_) handler_->release();
@@ -679,6 +687,8 @@ bool Component::requestResize(uint32_t width, uint32_t height) {
 bool Component::registerTimer(uint32_t periodMs, clap_id* id) {
 #if SMTG_OS_LINUX
     return isMainThread() && runLoop_.addTimer(periodMs, id);
+#elif SMTG_OS_WINDOWS
+    return isMainThread() && timers_.addTimer(periodMs, id);
 #else
     (void)periodMs;
     (void)id;
@@ -689,6 +699,8 @@ bool Component::registerTimer(uint32_t periodMs, clap_id* id) {
 bool Component::unregisterTimer(clap_id id) {
 #if SMTG_OS_LINUX
     return isMainThread() && runLoop_.removeTimer(id);
+#elif SMTG_OS_WINDOWS
+    return isMainThread() && timers_.removeTimer(id);
 #else
     (void)id;
     return false;
@@ -757,6 +769,13 @@ void Component::timerFired(clap_id id) {
 
 void Component::fdReady(int fd, clap_posix_fd_flags_t flags) {
     if (plugin_ && posixFd_ && posixFd_->on_fd) posixFd_->on_fd(plugin_, fd, flags);
+}
+
+void Component::serviceTick() { service(); }
+#elif SMTG_OS_WINDOWS
+void Component::timerFired(clap_id id) {
+    if (plugin_ && timerSupport_ && timerSupport_->on_timer) timerSupport_->on_timer(plugin_, id);
+    service();
 }
 
 void Component::serviceTick() { service(); }

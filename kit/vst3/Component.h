@@ -14,6 +14,7 @@
 #include "kit/vst3/PluginEdits.h"
 #include "kit/vst3/RunLoopBridge.h"
 #include "kit/vst3/Vst3Api.h"
+#include "kit/vst3/WindowsTimers.h"
 
 namespace kit::vst3 {
 
@@ -26,8 +27,9 @@ class PlugView;
 // Threads: the host's UI thread, the one that calls initialize, is CLAP's main thread; the
 // thread inside process is its audio thread. Edits the plug-in reports from process reach
 // the host's component handler on the main thread, through a lock-free queue drained by the
-// run loop's tick or by the next main-thread call. No bypass parameter is added: a host
-// bypasses the plug-in on its own unless the plug-in declares a bypass parameter.
+// adapter's tick (the Linux run loop's, on Windows a Win32 timer's) or by the next main-thread
+// call. No bypass parameter is added: a host bypasses the plug-in on its own unless the
+// plug-in declares a bypass parameter.
 class Component final : public Steinberg::Vst::IComponent,
                         public Steinberg::Vst::IAudioProcessor,
                         public Steinberg::Vst::IProcessContextRequirements,
@@ -36,6 +38,9 @@ class Component final : public Steinberg::Vst::IComponent,
 #if SMTG_OS_LINUX
     ,
                         private RunLoopBridge::Sink
+#elif SMTG_OS_WINDOWS
+    ,
+                        private WindowsTimers::Sink
 #endif
 {
 public:
@@ -155,6 +160,10 @@ private:
     void timerFired(clap_id id) override;
     void fdReady(int fd, clap_posix_fd_flags_t flags) override;
     void serviceTick() override;
+#elif SMTG_OS_WINDOWS
+    // WindowsTimers::Sink
+    void timerFired(clap_id id) override;
+    void serviceTick() override;
 #endif
 
     std::atomic<Steinberg::uint32> refs_{1};
@@ -182,6 +191,8 @@ private:
 #if SMTG_OS_LINUX
     RunLoopBridge runLoop_;
     Steinberg::Linux::IRunLoop* contextLoop_ = nullptr; // a run loop the host context offers
+#elif SMTG_OS_WINDOWS
+    WindowsTimers timers_;
 #endif
 
     std::vector<Bus> inputs_;

@@ -9,7 +9,8 @@ class Component;
 
 // The plug-in's editor as a VST3 view, over the CLAP gui extension: the CLAP editor is
 // created with the view and embedded into the host's window on attach (an X11 window id on
-// Linux). Sizes pass through unchanged in pixels; the content scale goes to set_scale.
+// Linux, an HWND on Windows). Sizes pass through unchanged in pixels; the content scale goes
+// to set_scale.
 // Main thread.
 class PlugView final : public Steinberg::IPlugView, public Steinberg::IPlugViewContentScaleSupport {
 public:

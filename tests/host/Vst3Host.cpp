@@ -1,6 +1,11 @@
 #include "tests/host/Vst3Host.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -11,23 +16,40 @@ namespace kit::test::vst3 {
 
 // ---- module ----
 
+namespace {
+
+#ifdef _WIN32
+void* openLibrary(const std::string& path) { return reinterpret_cast<void*>(LoadLibraryA(path.c_str())); }
+void closeLibrary(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+// Windows' module entry points take no argument.
+bool enterModule(void* symbol, void*) { return reinterpret_cast<bool (*)()>(symbol)(); }
+const char* const kEnterName = "InitDll";
+const char* const kExitName = "ExitDll";
+#else
+void* openLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+void closeLibrary(void* handle) { dlclose(handle); }
+bool enterModule(void* symbol, void* handle) { return reinterpret_cast<bool (*)(void*)>(symbol)(handle); }
+const char* const kEnterName = "ModuleEntry";
+const char* const kExitName = "ModuleExit";
+#endif
+
+} // namespace
+
 Vst3Module::Vst3Module(const std::string& path) {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = openLibrary(path);
     if (!handle_) {
-        const char* why = dlerror();
-        error_ = why ? why : "cannot open the file";
+        error_ = "cannot open " + path;
         return;
     }
-    using Entry = bool (*)(void*);
     using GetFactory = IPluginFactory* (*)();
-    auto entry = reinterpret_cast<Entry>(symbol("ModuleEntry"));
+    void* entry = symbol(kEnterName);
     auto getFactory = reinterpret_cast<GetFactory>(symbol("GetPluginFactory"));
     if (!entry || !getFactory) {
         error_ = "no VST3 entry points";
         return;
     }
-    if (!entry(handle_)) {
-        error_ = "ModuleEntry failed";
+    if (!enterModule(entry, handle_)) {
+        error_ = std::string(kEnterName) + " failed";
         return;
     }
     entered_ = true;
@@ -38,12 +60,18 @@ Vst3Module::Vst3Module(const std::string& path) {
 Vst3Module::~Vst3Module() {
     if (factory_) factory_->release();
     if (entered_) {
-        if (auto exitFn = reinterpret_cast<bool (*)()>(symbol("ModuleExit"))) exitFn();
+        if (auto exitFn = reinterpret_cast<bool (*)()>(symbol(kExitName))) exitFn();
     }
-    if (handle_) dlclose(handle_);
+    if (handle_) closeLibrary(handle_);
 }
 
-void* Vst3Module::symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+void* Vst3Module::symbol(const char* name) const {
+#ifdef _WIN32
+    return handle_ ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name)) : nullptr;
+#else
+    return handle_ ? dlsym(handle_, name) : nullptr;
+#endif
+}
 
 bool Vst3Module::classId(TUID cid, int32 index) const {
     PClassInfo info;
@@ -147,6 +175,17 @@ tresult PLUGIN_API PlugFrame::resizeView(IPlugView* view, ViewRect* newSize) {
     if (!acceptResize) return kResultFalse;
     return view->onSize(newSize);
 }
+#ifdef _WIN32
+void PlugFrame::tick() {
+    // The plug-in's timers are Win32 timers of this thread: its message loop fires them.
+    // Bounded, as one turn of a host's loop: timers due again meanwhile wait for the next.
+    MSG msg;
+    for (int n = 0; n < 64 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+#else
 tresult PLUGIN_API PlugFrame::registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) {
     if (!handler) return kInvalidArgument;
     fdHandlers.emplace_back(handler, fd);
@@ -176,6 +215,7 @@ void PlugFrame::tick() {
         if (std::any_of(timers.begin(), timers.end(), [&](const Timer& u) { return u.handler == t.handler; }))
             t.handler->onTimer();
 }
+#endif
 
 // ---- parameter changes ----
 

@@ -1,7 +1,7 @@
 #pragma once
-// A VST3 host of our own for tests: it loads a built module with dlopen, calls its VST3 entry
-// points and drives the plug-in through the VST3 interfaces only, recording every call the
-// plug-in makes on it.
+// A VST3 host of our own for tests: it loads a built module (dlopen, on Windows LoadLibrary),
+// calls its VST3 entry points and drives the plug-in through the VST3 interfaces only,
+// recording every call the plug-in makes on it.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -38,7 +38,7 @@ public:
     std::atomic<int> refs{1};
 };
 
-// The built module: ModuleEntry on load, ModuleExit on unload.
+// The built module: ModuleEntry (InitDll) on load, ModuleExit (ExitDll) on unload.
 class Vst3Module {
 public:
     explicit Vst3Module(const std::string& path);
@@ -132,6 +132,7 @@ public:
     std::vector<MenuRequest> menuRequests;
 };
 
+#if SMTG_OS_LINUX
 // The editor's frame with the Linux run loop: timers and descriptors are recorded and fired
 // by the test; resizeView passes the new size to the view, as hosts do.
 class PlugFrame : public Implements<IPlugFrame, Linux::IRunLoop> {
@@ -153,6 +154,19 @@ public:
     std::vector<std::pair<int32, int32>> resizes;
     bool acceptResize = true;
 };
+#else
+// The editor's frame on Windows, which has no run loop interface: the plug-in's timers run
+// in the thread's message loop; resizeView passes the new size to the view, as hosts do.
+class PlugFrame : public Implements<IPlugFrame> {
+public:
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override;
+    // Handles every message waiting for this thread, timer messages among them.
+    void tick();
+
+    std::vector<std::pair<int32, int32>> resizes;
+    bool acceptResize = true;
+};
+#endif
 
 // One point list for one parameter; storage fixed at construction.
 class ParamQueue : public Implements<IParamValueQueue> {

@@ -1,17 +1,46 @@
 #include "tools/clap-hosting/ClapModule.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 namespace kit::hosting {
 
-ClapModule::ClapModule(const std::string& path) {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) {
+namespace {
+
+#ifdef _WIN32
+// The path is an 8-bit string in the system's code page, as Windows' -A functions take it.
+void* openLibrary(const std::string& path, std::string& error) {
+    HMODULE module = LoadLibraryA(path.c_str());
+    if (!module) error = "cannot open the file (Windows error " + std::to_string(GetLastError()) + ")";
+    return reinterpret_cast<void*>(module);
+}
+void* findSymbol(void* handle, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+void closeLibrary(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+#else
+void* openLibrary(const std::string& path, std::string& error) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
         const char* why = dlerror();
-        error_ = why ? why : "cannot open the file";
-        return;
+        error = why ? why : "cannot open the file";
     }
-    entry_ = static_cast<const clap_plugin_entry*>(dlsym(handle_, "clap_entry"));
+    return handle;
+}
+void* findSymbol(void* handle, const char* name) { return dlsym(handle, name); }
+void closeLibrary(void* handle) { dlclose(handle); }
+#endif
+
+} // namespace
+
+ClapModule::ClapModule(const std::string& path) {
+    handle_ = openLibrary(path, error_);
+    if (!handle_) return;
+    entry_ = static_cast<const clap_plugin_entry*>(findSymbol(handle_, "clap_entry"));
     if (!entry_) {
         error_ = "no clap_entry";
         return;
@@ -29,7 +58,7 @@ ClapModule::ClapModule(const std::string& path) {
 
 ClapModule::~ClapModule() {
     if (initialised_ && entry_->deinit) entry_->deinit();
-    if (handle_) dlclose(handle_);
+    if (handle_) closeLibrary(handle_);
 }
 
 } // namespace kit::hosting

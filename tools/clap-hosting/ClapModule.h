@@ -7,7 +7,7 @@
 
 namespace kit::hosting {
 
-// A plug-in file opened with dlopen: its entry initialised, its plug-in factory found.
+// A plug-in file opened with dlopen (LoadLibrary on Windows): its entry initialised, its plug-in factory found.
 // Main thread.
 class ClapModule {
 public:

@@ -89,6 +89,7 @@ TEST_F(PluginPresets, SavingCleansTheNameAndWritesThePresetText) {
     EXPECT_EQ(p.history().undoCount(), 0u);
     EXPECT_FALSE(p.saveUserPreset("... "));
     EXPECT_FALSE(p.saveUserPreset("\xc3\xa9"));
+    EXPECT_FALSE(p.saveUserPreset("Nul")); // a device on Windows
     EXPECT_EQ(p.presetName(), "My Preset");
 
     TestProduct q;

@@ -81,6 +81,32 @@ TEST_F(PresetStore, StoresExactBytesAndReplaces) {
     EXPECT_EQ(filesIn(dir), std::vector<std::string>{"Mine.txt"});
 }
 
+// Windows takes these for devices: a save would report success and leave no file.
+TEST_F(PresetStore, DeviceNamesOfWindowsAreNeitherStoredNorRead) {
+    kit::PresetStore store(dir);
+    const struct {
+        const char* name;
+        bool reserved;
+    } cases[] = {
+        {"CON", true},        {"con", true},        {"Nul", true},       {"PRN", true},     {"aux", true},
+        {"COM1", true},       {"com9", true},       {"LPT1", true},      {"Lpt9", true},    {"CON.txt", true},
+        {"nul.tar.gz", true}, {"AUX  .preset", true}, {" .CON. ", true}, {"COM0", false},   {"COM10", false},
+        {"LPT", false},       {"CONSOLE", false},   {"Con Job", false},  {"My NUL", false}, {"PRN2.x", false},
+        {"C:ON", true},       {"Cook", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kit::isReservedPresetName(kit::cleanPresetName(c.name)), c.reserved) << c.name;
+        EXPECT_EQ(store.storeUserPreset(c.name, "kit-state 1\n"), !c.reserved) << c.name;
+    }
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"COM0.txt", "COM10.txt", "CONSOLE.txt", "Con Job.txt", "Cook.txt",
+                                                      "LPT.txt", "My NUL.txt", "PRN2.x.txt"}));
+#ifndef _WIN32
+    // A file of such a name made elsewhere is not read either: on Windows the name is a device.
+    writeFile(dir / "nul.txt", "kit-state 1\n");
+    EXPECT_FALSE(store.loadUserPreset("nul"));
+#endif
+}
+
 TEST_F(PresetStore, CreatesMissingFoldersOnlyWhenWriting) {
     const std::filesystem::path root = dir / "a" / "b";
     kit::PresetStore store(root);
@@ -104,7 +130,12 @@ TEST_F(PresetStore, ListsTxtEntriesInByteOrder) {
         writeFile(dir / f, "kit-state 1\n");
     std::filesystem::create_directory(dir / "folder.txt");
     kit::PresetStore store(dir);
+#ifdef _WIN32
+    // Windows' file names ignore letter case: B.txt is the file b.txt.
+    EXPECT_EQ(list(store), (std::vector<std::string>{" spaced", "a.b", "b", "folder", "\xc3\xa9t\xc3\xa9"}));
+#else
     EXPECT_EQ(list(store), (std::vector<std::string>{" spaced", "B", "a.b", "b", "folder", "\xc3\xa9t\xc3\xa9"}));
+#endif
     // Listed under its own name, but loading cleans the name first and finds another file.
     EXPECT_FALSE(store.loadUserPreset("\xc3\xa9t\xc3\xa9"));
     EXPECT_FALSE(store.loadUserPreset(" spaced"));

@@ -2,12 +2,15 @@
 // Gives each test its own empty folder and the preset environment it asks for, and puts the
 // environment back afterwards.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+
+#include "tests/support/ScopedEnv.h"
 
 namespace kit::test {
 
@@ -18,19 +21,18 @@ protected:
             const char* v = std::getenv(name);
             saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
         }
-        std::string pattern = (std::filesystem::temp_directory_path() / "kit-presets-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        setenv("KIT_PRESETS", dir.c_str(), 1);
-        unsetenv("APPDATA");
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = freshDirectory("kit-presets", std::string(test->test_suite_name()) + "." + test->name());
+        setEnv("KIT_PRESETS", dir.string());
+        unsetEnv("APPDATA");
     }
 
     void TearDown() override {
         for (std::size_t i = 0; i < saved_.size(); ++i) {
             if (saved_[i])
-                setenv(kVariables[i], saved_[i]->c_str(), 1);
+                setEnv(kVariables[i], *saved_[i]);
             else
-                unsetenv(kVariables[i]);
+                unsetEnv(kVariables[i]);
         }
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -38,20 +40,16 @@ protected:
 
     static void writeFile(const std::filesystem::path& p, const std::string& bytes) {
         std::filesystem::create_directories(p.parent_path());
-        FILE* f = std::fopen(p.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        std::ofstream f(p, std::ios::binary);
+        ASSERT_TRUE(f);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(f);
     }
 
     static std::string readFile(const std::filesystem::path& p) {
-        std::string out;
-        FILE* f = std::fopen(p.c_str(), "rb");
+        std::ifstream f(p, std::ios::binary);
         if (!f) return "<missing>";
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-        std::fclose(f);
-        return out;
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
 
     std::filesystem::path dir;

@@ -158,6 +158,7 @@ TEST_F(PresetBarTest, AFailedSaveSaysSoUntilTheNextPressOrPreset) {
     const Case cases[] = {
         {PresetSaveResult::NotWritten, "Not saved: read-only"},
         {PresetSaveResult::NoName, "Not saved: no name"},
+        {PresetSaveResult::Reserved, "Not saved: reserved name"},
         {PresetSaveResult::Saved, ""},
     };
     for (const Case& c : cases) {

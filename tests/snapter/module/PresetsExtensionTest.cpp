@@ -75,10 +75,10 @@ TEST_F(PresetsExtension, RimBiteWhileActiveAsksForOneRestart) {
 }
 
 TEST_F(PresetsExtension, WithoutAnyFolderThePlugInIsStillMade) {
-    unsetenv("KIT_PRESETS");
-    unsetenv("HOME");
-    unsetenv("XDG_DATA_HOME");
-    setenv("TMPDIR", (dir / "missing").c_str(), 1);
+    unsetEnv("KIT_PRESETS");
+    unsetEnv("HOME");
+    unsetEnv("XDG_DATA_HOME");
+    setEnv("TMPDIR", (dir / "missing").string());
     TestHost host;
     PluginInstance p(snapterModule(), host);
     bool complete = false;

@@ -13,7 +13,9 @@
 #include "kit/vst3/Text.h"
 #include "tests/host/TestHost.h"
 #include "tests/host/Vst3Host.h"
+#ifndef _WIN32
 #include "tests/support/RealtimeCheck.h"
+#endif
 
 namespace kit::test::vst3 {
 namespace {
@@ -283,6 +285,8 @@ TEST(SnapterVst3, SameAudioAsClapForTheSameSettingsAndAutomation) {
 } // namespace
 } // namespace kit::test::vst3
 
+// The allocation and lock hooks are made for Linux programs; the Windows build runs the rest.
+#ifndef _WIN32
 namespace kit::test::vst3 {
 namespace {
 
@@ -313,3 +317,4 @@ TEST(SnapterVst3Realtime, ProcessNeitherAllocatesNorLocks) {
 
 } // namespace
 } // namespace kit::test::vst3
+#endif
