@@ -58,6 +58,8 @@ TEST(SnapterVst3, FactoryAndClassInfo) {
     EXPECT_EQ(cid, kit::vst3::classIdFor("com.quorvik.snapter"));
 }
 
+// The bundle carries moduleinfo.json where the build writes one (Linux).
+#ifdef KIT_SNAPTER_MODULEINFO
 // The fields of the bundle's moduleinfo.json, read as JSON by CMake; empty when it fails.
 std::map<std::string, std::string> moduleInfoFields() {
     const std::string command = std::string("\"") + KIT_CMAKE_COMMAND + "\" -DFILE=\"" + KIT_SNAPTER_MODULEINFO +
@@ -116,6 +118,7 @@ TEST(SnapterVst3, ModuleInfoSaysWhatTheFactorySays) {
     EXPECT_EQ(json["class0.Cardinality"], std::to_string(info.cardinality));
     EXPECT_EQ(json["class0.Snapshots.count"], "0");
 }
+#endif
 
 TEST(SnapterVst3, BusesAndParameters) {
     Vst3Plugin p(snapter());
