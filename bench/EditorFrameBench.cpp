@@ -65,8 +65,9 @@ clap_id paramId(const PluginInstance& p, const char* name) {
     std::abort();
 }
 
-// The plug-in's audio thread: blocks of the signal at the real rate, with Mix moving between
-// 100 % and 99.9 % so that the editor always has a changed value to draw.
+// The plug-in's audio thread: blocks of the signal at the real rate, with Mix moving by a
+// hair every block (between 99 % and 100 %) so that the editor always has a changed value
+// to draw.
 class AudioThread {
 public:
     AudioThread(PluginInstance& p, Signal signal) : plugin_(p), mix_(paramId(p, "Mix")) {
@@ -92,7 +93,7 @@ private:
         in.addPort(2, kBlock);
         out.addPort(2, kBlock);
         std::size_t pos = 0;
-        bool nudged = false;
+        int nudge = 0;
         auto next = std::chrono::steady_clock::now();
         while (!stop_) {
             for (uint32_t i = 0; i < kBlock; ++i, pos = (pos + 1) % left_.size()) {
@@ -100,8 +101,8 @@ private:
                 in.channel(0, 1)[i] = right_[pos];
             }
             InputEvents events;
-            nudged = !nudged;
-            events.paramValue(0, mix_, nudged ? 99.9 : 100.0);
+            nudge = (nudge + 1) % 100;
+            events.paramValue(0, mix_, 99.0 + 0.01 * nudge);
             plugin_.process(in, out, kBlock, &events);
             next += std::chrono::microseconds(static_cast<long>(1e6 * kBlock / kRate));
             std::this_thread::sleep_until(next);
