@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "kit/ui/Colours.h"
+#include "kit/ui/ColumnLine.h"
 #include "kit/ui/Draw.h"
 #include "kit/ui/TextStyle.h"
 
@@ -80,31 +81,51 @@ void GainTrace::drawLive(NVGcontext* vg, Rect r, float glow) {
         nvgSave(vg);
         nvgGlobalCompositeOperation(vg, NVG_SOURCE_OVER);
         shadeRuns(columns_, runs_);
-        for (const ShadeRun& run : runs_) {
+        // One fill per depth for all its runs, which never touch one another: a fill costs
+        // the rasteriser far more than a rectangle in it.
+        for (int level = 1; level <= 8; ++level) {
             nvgBeginPath(vg);
-            nvgRect(vg, r.x + static_cast<float>(run.first), r.y, static_cast<float>(run.count), r.height);
-            nvgFillColor(vg, nvgRGBAf(0.0f, 0.0f, 0.0f, static_cast<float>(run.level) * 0.125f * 0.55f));
+            bool any = false;
+            for (const ShadeRun& run : runs_) {
+                if (run.level != level) continue;
+                nvgRect(vg, r.x + static_cast<float>(run.first), r.y, static_cast<float>(run.count), r.height);
+                any = true;
+            }
+            if (!any) continue;
+            nvgFillColor(vg, nvgRGBAf(0.0f, 0.0f, 0.0f, static_cast<float>(level) * 0.125f * 0.55f));
             nvgFill(vg);
         }
         nvgRestore(vg);
     }
 
     // Boosts glow at full strength above the 0 dB line; the line itself and cuts are dim.
-    auto linePath = [&] {
+    lineY_.resize(columns_.size());
+    for (std::size_t j = 0; j < columns_.size(); ++j) lineY_[j] = height(columns_[j]);
+    // The path leaves out points that lie on the line between their neighbours, the wide
+    // faint glow passes in proportion to their width: what they leave out moves a halo
+    // edge by a tenth of its width at most.
+    auto linePath = [&](float widthFactor) {
+        keptColumns(lineY_.data(), lineY_.size(), kColumnLineTolerance * widthFactor, kept_);
         nvgBeginPath(vg);
-        nvgMoveTo(vg, r.x, height(columns_[0]));
-        for (std::size_t j = 1; j < columns_.size(); ++j) nvgLineTo(vg, r.x + static_cast<float>(j), height(columns_[j]));
+        nvgMoveTo(vg, r.x, lineY_[0]);
+        for (std::size_t i = 1; i < kept_.size(); ++i) nvgLineTo(vg, r.x + static_cast<float>(kept_[i]), lineY_[kept_[i]]);
     };
     const NVGcolor accent = accentColour();
     const float z = height(0.0f) - 0.75f;
     nvgSave(vg);
     nvgIntersectScissor(vg, r.x, r.y, r.width, z - r.y);
-    linePath();
-    glowStroke(vg, accent, 1.5f, glow);
+    GlowPass passes[3];
+    const int n = glowPasses(glow, passes);
+    for (int i = 0; i < n; ++i) {
+        linePath(passes[i].widthFactor);
+        nvgStrokeWidth(vg, passes[i].widthFactor * 1.5f);
+        nvgStrokeColor(vg, passes[i].alpha < 0.0f ? accent : withAlpha(accent, passes[i].alpha));
+        nvgStroke(vg);
+    }
     nvgRestore(vg);
     nvgSave(vg);
     nvgIntersectScissor(vg, r.x, z, r.width, r.y + r.height - z);
-    linePath();
+    linePath(1.0f);
     nvgStrokeColor(vg, withAlpha(accent, 0.45f));
     nvgStrokeWidth(vg, 1.5f);
     nvgStroke(vg);

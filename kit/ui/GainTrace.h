@@ -50,6 +50,8 @@ private:
     // Kept between frames so drawing allocates nothing.
     std::vector<float> columns_;
     std::vector<ShadeRun> runs_;
+    std::vector<float> lineY_;       // the line's height in each pixel column
+    std::vector<std::size_t> kept_; // the columns its path goes through
 };
 
 } // namespace kit::ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/ui/Colours.h"
+#include "kit/ui/ColumnLine.h"
 
 namespace kit::ui {
 
@@ -47,12 +48,23 @@ void WaveformTrace::drawLive(NVGcontext* vg, Rect r, float glow) {
     const float cy = r.y + r.height * 0.5f;
     auto height = [&](float v) { return cy - std::clamp(v, -1.0f, 1.0f) * r.height * 0.5f; };
     const std::size_t n = columns_.size();
-    nvgBeginPath(vg);
-    nvgMoveTo(vg, r.x, height(columns_[0].high));
-    for (std::size_t j = 1; j < n; ++j) nvgLineTo(vg, r.x + static_cast<float>(j), height(columns_[j].high));
-    for (std::size_t j = n; j-- > 0;) nvgLineTo(vg, r.x + static_cast<float>(j), height(columns_[j].low));
-    nvgClosePath(vg);
+    highY_.resize(n);
+    lowY_.resize(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        highY_[j] = height(columns_[j].high);
+        lowY_[j] = height(columns_[j].low);
+    }
+    // The path leaves out points that lie on the line between their neighbours.
+    keptColumns(highY_.data(), n, kColumnLineTolerance, keptHigh_);
+    keptColumns(lowY_.data(), n, kColumnLineTolerance, keptLow_);
+    auto x = [&](std::size_t j) { return r.x + static_cast<float>(j); };
     const NVGcolor accent = accentColour();
+
+    nvgBeginPath(vg);
+    nvgMoveTo(vg, x(0), highY_[0]);
+    for (std::size_t i = 1; i < keptHigh_.size(); ++i) nvgLineTo(vg, x(keptHigh_[i]), highY_[keptHigh_[i]]);
+    for (std::size_t i = keptLow_.size(); i-- > 0;) nvgLineTo(vg, x(keptLow_[i]), lowY_[keptLow_[i]]);
+    nvgClosePath(vg);
     nvgFillColor(vg, withAlpha(accent, 0.28f));
     nvgFill(vg);
     nvgStrokeColor(vg, withAlpha(accent, (0.4f + 0.6f * glow) * 0.8f));

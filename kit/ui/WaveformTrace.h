@@ -38,7 +38,10 @@ private:
     Band running_;
     TraceReader reader_;
     bool empty_ = true;
-    std::vector<Band> columns_; // kept between frames so drawing allocates nothing
+    // Kept between frames so drawing allocates nothing.
+    std::vector<Band> columns_;
+    std::vector<float> highY_, lowY_;              // the band's edges in each pixel column
+    std::vector<std::size_t> keptHigh_, keptLow_; // the columns its outline goes through
 };
 
 } // namespace kit::ui
