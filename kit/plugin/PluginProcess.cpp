@@ -59,9 +59,11 @@ void Plugin::flushParams(const clap_input_events* in, const clap_output_events* 
 }
 
 // Every queued edit goes to the host in order; what the host does with a push is its own.
+// One call takes at most what the queue can hold, so an editor that keeps editing while the
+// call runs cannot make it push without end.
 void Plugin::drainEdits(const clap_output_events* out) {
     EditEvent e;
-    while (edits_.pop(e)) {
+    for (std::uint64_t n = 0; n < EditEventQueue::kCapacity && edits_.pop(e); ++n) {
         if (!out || !out->try_push) continue;
         if (e.kind == EditKind::Value) {
             const clap_event_param_value ev = clap::paramValueEvent(0, e.paramId, e.value);

@@ -199,7 +199,10 @@ bool OutputEvents::tryPush(const clap_output_events* l, const clap_event_header*
     } else if (e->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || e->type == CLAP_EVENT_PARAM_GESTURE_END) {
         out.paramId = reinterpret_cast<const clap_event_param_gesture*>(e)->param_id;
     }
-    if (self->events.size() < self->events.capacity()) self->events.push_back(out);
+    if (self->events.size() < self->events.capacity())
+        self->events.push_back(out);
+    else
+        ++self->dropped;
     return true;
 }
 

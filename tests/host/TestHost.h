@@ -122,7 +122,8 @@ private:
     clap_input_events list_{};
 };
 
-// An output event list that keeps a copy of everything the plug-in pushes.
+// An output event list that keeps a copy of everything the plug-in pushes, up to the room it
+// reserved (it allocates nothing inside process); pushes beyond that are counted as dropped.
 class OutputEvents {
 public:
     struct Event {
@@ -135,6 +136,7 @@ public:
     OutputEvents();
     const clap_output_events* list() const { return &list_; }
     std::vector<Event> events;
+    std::size_t dropped = 0;
 
 private:
     static bool tryPush(const clap_output_events* l, const clap_event_header* e);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
 
+#include "kit/plugin/EditEventQueue.h"
 #include "tests/kit/module/ProbeModule.h"
 
 using namespace kit::test;
@@ -111,6 +113,8 @@ TEST(EditQueue, EditorAndAudioThreadsRunTogether) {
     std::atomic<bool> done{false};
     std::vector<OutputEvents::Event> received;
     received.reserve(100000);
+    std::size_t largestCall = 0;
+    std::size_t dropped = 0;
     std::thread audio([&] {
         AudioPorts in, out;
         in.addPort(2, 64);
@@ -119,11 +123,13 @@ TEST(EditQueue, EditorAndAudioThreadsRunTogether) {
         while (!done.load()) {
             events.events.clear();
             r.p.process(in, out, 64, nullptr, &events);
+            largestCall = std::max(largestCall, events.events.size());
             received.insert(received.end(), events.events.begin(), events.events.end());
         }
         events.events.clear();
         r.p.process(in, out, 64, nullptr, &events);
         received.insert(received.end(), events.events.begin(), events.events.end());
+        dropped = events.dropped;
     });
     constexpr int kEdits = 20000;
     for (int i = 1; i <= kEdits; ++i) {
@@ -142,7 +148,11 @@ TEST(EditQueue, EditorAndAudioThreadsRunTogether) {
         OutputEvents events;
         r.p.process(in, out, 64, nullptr, &events);
         received.insert(received.end(), events.events.begin(), events.events.end());
+        dropped += events.dropped;
     }
+    // However fast the editor edits, one call pushes at most what the queue holds.
+    EXPECT_LE(largestCall, std::size_t(kit::EditEventQueue::kCapacity));
+    EXPECT_EQ(dropped, 0u);
     // Values in between may be collapsed, but what arrives is whole, in the order it was sent,
     // and ends with the final value.
     ASSERT_FALSE(received.empty());
