@@ -183,7 +183,8 @@ public:
     // The host's call on the main thread after the audio thread asked for one: a latency
     // restart is requested from here, and edits that waited for room go on to the host.
     void onMainThread();
-    // The editor's 16 ms timer: waiting edits move on, then the editor ticks.
+    // The editor's 16 ms timer: wanted text rescans go out and waiting edits move on, then
+    // the editor ticks.
     void onEditorTimer();
     void setOfflineRender(bool offline) { offline_ = offline; }
 
@@ -195,13 +196,16 @@ private:
     void queueEdit(EditKind kind, std::uint32_t id, double value);
     void drainEdits(const clap_output_events* out);
     void moveEditBacklog();
+    void askForTextRescan();
+    void rescanWantedTexts();
     void askForMainThread();
     void requestRestartOnLatencyChange();
     // Main thread: a change made here that moves the latency is noted at once (the audio
     // thread may not run), and the restart asked for at the next clean point.
     void noteLatencyChange();
-    // Main thread, from the host's own callbacks only (on_main_thread, the editor timer): asks
-    // for a restart that is wanted. Some hosts never call back, so the timer asks too.
+    // Main thread, from the host's on_main_thread only: asks for a restart that is wanted.
+    // A host that never calls back is not asked at all (the one seen doing so also crashed in
+    // its restart); it hears the new latency at its next activation.
     void requestWantedRestart();
     // An open editor follows a new zoom or a restored size; the host is asked to resize.
     void zoomOpenEditor();
@@ -219,6 +223,7 @@ private:
     EditEventQueue edits_;
     EditBacklog editBacklog_;                 // main thread
     std::atomic<bool> backlogWaiting_{false}; // the backlog holds edits
+    bool textRescanWanted_ = false;           // main thread
     std::unique_ptr<Editor> editorWindow_;
     EditorSettings editorSettings_;
     PresetStore presets_;

@@ -21,7 +21,7 @@ bool Plugin::createEditor() {
 
 void Plugin::onEditorTimer() {
     // First, while nothing of the editor is running: the host may close it right here.
-    requestWantedRestart();
+    rescanWantedTexts();
     moveEditBacklog();
     if (editorWindow_) editorWindow_->tick();
 }

@@ -99,8 +99,8 @@ void Plugin::noteLatencyChange() {
     }
 }
 
-// Only from a host callback that nothing of ours is below: hosts may restart the plug-in
-// (and destroy its editor) before request_restart returns.
+// Only from the host's on_main_thread, where nothing of ours is below: hosts may restart the
+// plug-in (and destroy its editor) before request_restart returns.
 void Plugin::requestWantedRestart() {
     noteLatencyChange();
     if (restartWanted_.exchange(false, std::memory_order_acq_rel)) host::requestRestart(host_);
@@ -109,6 +109,7 @@ void Plugin::requestWantedRestart() {
 void Plugin::onMainThread() {
     callbackRequested_.store(false, std::memory_order_release);
     requestWantedRestart();
+    rescanWantedTexts();
     moveEditBacklog();
 }
 

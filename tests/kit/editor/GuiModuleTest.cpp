@@ -106,8 +106,10 @@ TEST_F(GuiWindow, AHostThatRestartsAndClosesTheEditorInsideRequestRestartIsSafe)
     };
     probeOf(p)->setParameter(p.plugin(), kProbeLatency, 240);
     EXPECT_EQ(host.restartRequests, 0) << "never from inside an edit";
-    // The editor's timer is the first clean point: the restart happens there, the editor goes.
-    timerOf(p)->on_timer(p.plugin(), host.registeredTimers.back());
+    ticks(p, host, parent, 1);
+    EXPECT_EQ(host.restartRequests, 0) << "nor from the editor's timer";
+    // The host's callback is the clean point: the restart happens there, the editor goes.
+    EXPECT_TRUE(host.serveCallbacks(p.plugin()));
     EXPECT_EQ(host.restartRequests, 1);
     EXPECT_EQ(p.extension<clap_plugin_latency>(CLAP_EXT_LATENCY)->get(p.plugin()), 240u);
     parent.pump();

@@ -77,8 +77,14 @@ TEST(EditQueue, SteppedParametersAskForATextRescan) {
     r.probe->setParameter(r.p.plugin(), kProbeGain, 1);
     r.probe->setParameter(r.p.plugin(), 42, 1); // unknown: nothing queued
     EXPECT_EQ(r.p.value(kProbeSwitch), 1.0);
-    EXPECT_EQ(r.host.rescans, (std::vector<uint32_t>{CLAP_PARAM_RESCAN_TEXT, CLAP_PARAM_RESCAN_TEXT}));
     EXPECT_EQ(r.host.flushRequests, 3);
+    // Not from inside the edit (hosts may close the editor in their answer): from the host's
+    // next callback, once for both.
+    EXPECT_TRUE(r.host.rescans.empty());
+    EXPECT_TRUE(r.host.serveCallbacks(r.p.plugin()));
+    EXPECT_EQ(r.host.rescans, (std::vector<uint32_t>{CLAP_PARAM_RESCAN_TEXT}));
+    r.host.serveCallbacks(r.p.plugin());
+    EXPECT_EQ(r.host.rescans.size(), 1u);
 }
 
 TEST(EditQueue, TypedValuesAreOneGestureOrNothing) {
@@ -95,6 +101,7 @@ TEST(EditQueue, TypedValuesAreOneGestureOrNothing) {
     EXPECT_EQ(out.events[1].value, 1.0);
     EXPECT_EQ(out.events[2].type, CLAP_EVENT_PARAM_GESTURE_END);
     EXPECT_EQ(r.host.flushRequests, 3);
+    r.host.serveCallbacks(r.p.plugin());
     EXPECT_EQ(r.host.rescans.size(), 1u);
 }
 

@@ -1,7 +1,7 @@
 // Hosts that behave in ways CLAP allows but that once hung or crashed plug-ins: one that
 // activates the plug-in again from inside latency changed(), one that acts on a restart
-// request only when it is made on the main thread, and one that never calls back on the main
-// thread when asked to.
+// request only when it is made on the main thread, one that restarts inside the request,
+// and one that never calls back on the main thread when asked to.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -94,7 +94,7 @@ TEST(HostQuirks, AnEditAsksForTheRestartFromTheHostsCallbackNotFromWithinTheEdit
     EXPECT_EQ(host.restartRequests, 1);
 }
 
-TEST(HostQuirks, WithoutTheHostsCallbackTheEditorTimerAsksForTheRestart) {
+TEST(HostQuirks, AHostThatNeverCallsBackHearsTheLatencyAtItsNextActivation) {
     TestHost host; // its request_callback is only counted, as in hosts that never call back
     PluginInstance p(probeModule(), host, kProbeEffectId);
     ASSERT_TRUE(p.activate(48000));
@@ -102,18 +102,17 @@ TEST(HostQuirks, WithoutTheHostsCallbackTheEditorTimerAsksForTheRestart) {
     in.addPort(2, 64);
     out.addPort(2, 64);
     InputEvents ev;
-    ev.paramValue(0, kProbeLatency, 240); // host automation: seen first on the audio thread
+    ev.paramValue(0, kProbeLatency, 240);
     p.process(in, out, 64, &ev);
-    EXPECT_EQ(host.restartRequests, 0);
+    EXPECT_EQ(host.callbackRequests, 1);
+    // The editor timer asks nothing of the host's restart handling: the one host seen never
+    // calling back also crashed or hung when asked from there.
     const auto* timer = p.extension<clap_plugin_timer_support>(CLAP_EXT_TIMER_SUPPORT);
     ASSERT_NE(timer, nullptr);
-    timer->on_timer(p.plugin(), 0);
-    EXPECT_EQ(host.restartRequests, 1);
-    ASSERT_EQ(host.restartThreads.size(), 1u);
-    EXPECT_EQ(host.restartThreads[0], std::this_thread::get_id());
-    timer->on_timer(p.plugin(), 0);
-    host.serveCallbacks(p.plugin());
-    EXPECT_EQ(host.restartRequests, 1);
+    for (int i = 0; i < 3; ++i) timer->on_timer(p.plugin(), 0);
+    EXPECT_EQ(host.restartRequests, 0);
+    ASSERT_TRUE(p.activate(48000));
+    EXPECT_EQ(p.extension<clap_plugin_latency>(CLAP_EXT_LATENCY)->get(p.plugin()), 240u);
 }
 
 } // namespace
