@@ -17,6 +17,8 @@ NVGcolor withAlpha(NVGcolor c, float a) { return nvgTransRGBAf(c, a); }
 
 NVGcolor lipColour() { return nvgLerpRGBA(colour(kKeyFace), colour(kWell), 0.5f); }
 
-NVGcolor accentColour() { return currentPalette ? colour(currentPalette->accent) : colour(kTextDim); }
+NVGcolor paletteColour(std::uint32_t Palette::*role, Rgb fallback) {
+    return currentPalette ? colour(currentPalette->*role) : colour(fallback);
+}
 
 } // namespace kit::ui

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "kit/ui/Palette.h"
 #include "nanovg.h"
 
 namespace kit::ui {
@@ -28,6 +29,8 @@ NVGcolor withAlpha(NVGcolor c, float a);
 // The lip under key caps: halfway between KeyFace and Well.
 NVGcolor lipColour();
 // The frame's accent (currentPalette); TextDim when no palette is set.
-NVGcolor accentColour();
+// One role of the frame's palette (currentPalette) as a NanoVG colour; the fallback while
+// no palette is set.
+NVGcolor paletteColour(std::uint32_t Palette::*role, Rgb fallback = kTextDim);
 
 } // namespace kit::ui

@@ -7,14 +7,6 @@
 #include "kit/ui/TextStyle.h"
 
 namespace kit::ui {
-namespace {
-
-NVGcolor paletteColour(std::uint32_t Palette::*role, Rgb fallback) {
-    return currentPalette ? colour(currentPalette->*role) : colour(fallback);
-}
-
-} // namespace
-
 float clampedRadius(Rect r, float radius) { return std::min({radius, r.width * 0.5f, r.height * 0.5f}); }
 
 void roundedRectPath(NVGcontext* vg, Rect r, float radius) {

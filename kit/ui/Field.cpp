@@ -4,7 +4,6 @@
 
 #include "kit/ui/Colours.h"
 #include "kit/ui/Draw.h"
-#include "kit/ui/PaletteColour.h"
 #include "kit/ui/TextStyle.h"
 
 namespace kit::ui {

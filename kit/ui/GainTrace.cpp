@@ -110,7 +110,7 @@ void GainTrace::drawLive(NVGcontext* vg, Rect r, float glow) {
         nvgMoveTo(vg, r.x, lineY_[0]);
         for (std::size_t i = 1; i < kept_.size(); ++i) nvgLineTo(vg, r.x + static_cast<float>(kept_[i]), lineY_[kept_[i]]);
     };
-    const NVGcolor accent = accentColour();
+    const NVGcolor accent = paletteColour(&Palette::accent);
     const float z = height(0.0f) - 0.75f;
     nvgSave(vg);
     nvgIntersectScissor(vg, r.x, r.y, r.width, z - r.y);

@@ -8,7 +8,6 @@
 #include "kit/plugin/EditorContext.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Draw.h"
-#include "kit/ui/PaletteColour.h"
 #include "kit/ui/TextStyle.h"
 #include "kit/ui/WidgetRoot.h"
 

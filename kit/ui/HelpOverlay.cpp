@@ -27,10 +27,6 @@ void setHelpFont(NVGcontext* vg) {
     nvgTextAlign(vg, kAlignLeft + kAlignTop);
 }
 
-NVGcolor role(std::uint32_t Palette::*member) {
-    return currentPalette ? colour(currentPalette->*member) : colour(kTextDim);
-}
-
 } // namespace
 
 Point helpCardPosition(Point size, const Rect* target, float v) {
@@ -64,7 +60,7 @@ void drawHelpOverlay(NVGcontext* vg, const WidgetRoot& root) {
         roundedRectPath(vg, {r.x - 3.0f - m / 2.0f, r.y - 3.0f - m / 2.0f, r.width + 6.0f + m, r.height + 6.0f + m},
                         4.0f);
         nvgStrokeWidth(vg, m);
-        nvgStrokeColor(vg, target ? role(&Palette::accentHover) : withAlpha(role(&Palette::accent), 0.55f));
+        nvgStrokeColor(vg, target ? paletteColour(&Palette::accentHover) : withAlpha(paletteColour(&Palette::accent), 0.55f));
         nvgStroke(vg);
     }
 
@@ -94,7 +90,7 @@ void drawHelpOverlay(NVGcontext* vg, const WidgetRoot& root) {
     nvgStrokeWidth(vg, 1.0f);
     nvgStroke(vg);
 
-    drawCaption(vg, x + kHelpCardMargin, y + 12.0f, text.title, role(&Palette::accentText), kAlignLeft + kAlignTop);
+    drawCaption(vg, x + kHelpCardMargin, y + 12.0f, text.title, paletteColour(&Palette::accentText), kAlignLeft + kAlignTop);
     if (!target) {
         if (!root.versionText.empty())
             drawCaption(vg, x + kHelpCardMargin + captionWidth(vg, text.title) + 8.0f, y + 12.0f, root.versionText,

@@ -37,10 +37,6 @@ void foldToFit(std::vector<MenuItem>& items, float room) {
         if (item.kind == MenuItemKind::Submenu) foldToFit(item.items, room);
 }
 
-NVGcolor paletteColour(std::uint32_t Palette::*role, Rgb fallback) {
-    return currentPalette ? colour(currentPalette->*role) : colour(fallback);
-}
-
 float labelWidth(NVGcontext* vg, const MenuItem& item) {
     if (item.label.empty()) return 0.0f;
     if (item.kind == MenuItemKind::Title) return captionWidth(vg, item.label);

@@ -14,10 +14,6 @@ namespace {
 constexpr float kGap = 8.0f;
 constexpr float kArrowWidth = 28.0f;
 
-NVGcolor paletteColour(std::uint32_t Palette::*role, Rgb fallback) {
-    return currentPalette ? colour(currentPalette->*role) : colour(fallback);
-}
-
 const char* noticeFor(PresetSaveResult result) {
     switch (result) {
     case PresetSaveResult::Saved: break;

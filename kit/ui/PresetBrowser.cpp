@@ -17,10 +17,6 @@ namespace {
 
 constexpr float kStarWidth = 24.0f; // the part of a row that toggles the star
 
-NVGcolor paletteColour(std::uint32_t Palette::*role, Rgb fallback) {
-    return currentPalette ? colour(currentPalette->*role) : colour(fallback);
-}
-
 void drawStar(NVGcontext* vg, float cx, float cy, NVGcolor c, bool filled) {
     constexpr float kOuter = 5.5f;
     constexpr float kInner = 2.475f;

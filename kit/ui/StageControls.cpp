@@ -85,7 +85,7 @@ void StageControls::draw(NVGcontext* vg) {
         nvgFillColor(vg, colour(i == hoveredButton ? kKeyHover : kWell));
         nvgFill(vg);
     }
-    const NVGcolor accent = accentColour();
+    const NVGcolor accent = paletteColour(&Palette::accent);
 
     // Glow: a ring whose halo grows with the level, with 4 rays for Soft and 8 for Bright.
     float cx = x + 11.0f;

@@ -58,7 +58,7 @@ void WaveformTrace::drawLive(NVGcontext* vg, Rect r, float glow) {
     keptColumns(highY_.data(), n, kColumnLineTolerance, keptHigh_);
     keptColumns(lowY_.data(), n, kColumnLineTolerance, keptLow_);
     auto x = [&](std::size_t j) { return r.x + static_cast<float>(j); };
-    const NVGcolor accent = accentColour();
+    const NVGcolor accent = paletteColour(&Palette::accent);
 
     nvgBeginPath(vg);
     nvgMoveTo(vg, x(0), highY_[0]);
