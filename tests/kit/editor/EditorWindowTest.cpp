@@ -18,6 +18,7 @@
 #include "kit/ui/Header.h"
 #include "kit/ui/WidgetRoot.h"
 #include "tests/host/X11Window.h"
+#include "tests/kit/support/EmbeddedEditorTest.h"
 #include "tests/host/FrameImage.h"
 
 #include <X11/Xlib.h>
@@ -102,43 +103,12 @@ private:
 
 std::filesystem::path freshDirectory(const char* name) { return kit::test::freshDirectory("kit-editor", name); }
 
-class EditorWindowTest : public ::testing::Test {
+class EditorWindowTest : public EmbeddedEditorTest {
 protected:
-    void SetUp() override {
-        if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
-        parent = std::make_unique<X11Window>(1000, 800);
-        ASSERT_TRUE(parent->valid());
-    }
-    void TearDown() override {
-        pinGraphicsDrivers();
-        plugin.closeEditor();
-        parent.reset();
-    }
-
-    EditorWindow& open() {
-        EXPECT_TRUE(plugin.createEditor());
-        auto& w = *static_cast<EditorWindow*>(plugin.editor());
-        EXPECT_TRUE(w.setParent(*parent->clapWindow()));
-        EXPECT_TRUE(w.show());
-        return w;
-    }
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            parent->pump();
-            plugin.editor()->tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-    // Ticks until the window is mapped and has drawn its first frame.
-    void settle(EditorWindow& w) {
-        for (int i = 0; i < 200 && w.frameCount() == 0; ++i) ticks(1);
-        ticks(3);
-        pinGraphicsDrivers();
-    }
+    Plugin& product() override { return plugin; }
 
     DrawLog log;
     EditorPlugin plugin{log};
-    std::unique_ptr<X11Window> parent;
 };
 
 TEST_F(EditorWindowTest, IdleEditorDrawsNothingUntilAParameterChanges) {

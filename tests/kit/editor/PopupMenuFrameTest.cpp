@@ -16,6 +16,7 @@
 #include "kit/ui/PopupMenu.h"
 #include "kit/ui/WidgetRoot.h"
 #include "tests/host/X11Window.h"
+#include "tests/kit/support/EmbeddedEditorTest.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/host/FrameImage.h"
 
@@ -50,47 +51,27 @@ void expectRgb(Rgb got, Rgb want, const char* what) {
     EXPECT_NEAR(got.b, want.b, 1) << what;
 }
 
-class PopupMenuFrameTest : public ::testing::Test {
+class PopupMenuFrameTest : public EmbeddedEditorTest {
 protected:
-    void SetUp() override {
-        if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
-        parent = std::make_unique<X11Window>(1000, 800);
-        ASSERT_TRUE(parent->valid());
-    }
+    Plugin& product() override { return plugin; }
     void TearDown() override {
-        pinGraphicsDrivers();
-        plugin.closeEditor();
-        parent.reset();
+        EmbeddedEditorTest::TearDown();
         if (!dir.empty()) std::filesystem::remove_all(dir);
     }
-
     EditorWindow& open() {
-        EXPECT_TRUE(plugin.createEditor());
-        auto& w = *static_cast<EditorWindow*>(plugin.editor());
-        EXPECT_TRUE(w.setParent(*parent->clapWindow()));
-        EXPECT_TRUE(w.show());
-        for (int i = 0; i < 200 && w.frameCount() == 0; ++i) ticks(1);
-        ticks(3);
+        EditorWindow& w = EmbeddedEditorTest::open();
+        settle(w);
         return w;
-    }
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            parent->pump();
-            plugin.editor()->tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
     }
     // Ticks until the editor has drawn another frame, and returns it.
     FrameImage nextFrame(EditorWindow& w) {
-        const int before = w.frameCount();
-        for (int i = 0; i < 100 && w.frameCount() == before; ++i) ticks(1);
+        waitForFrame(w, w.frameCount());
         char name[32];
         std::snprintf(name, sizeof name, "frame-%05d.png", w.frameCount());
         return loadFrame(dir / name);
     }
 
     MenuPlugin plugin;
-    std::unique_ptr<X11Window> parent;
     std::filesystem::path dir;
 };
 

@@ -15,6 +15,7 @@
 #include "tests/host/X11Window.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/host/FrameImage.h"
+#include "tests/kit/support/EmbeddedEditorTest.h"
 
 
 namespace kit::test {
@@ -56,37 +57,20 @@ void expectNear(Rgb got, Rgb want, int tolerance, const char* what) {
     EXPECT_NEAR(got.b, want.b, tolerance) << what;
 }
 
-class PresetUiWindowTest : public ::testing::Test {
+class PresetUiWindowTest : public EmbeddedEditorTest {
 protected:
-    void SetUp() override {
-        if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
-        parent = std::make_unique<X11Window>(1000, 800);
-        ASSERT_TRUE(parent->valid());
-    }
-    void TearDown() override {
-        pinGraphicsDrivers();
-        plugin.closeEditor();
-        parent.reset();
-    }
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            parent->pump();
-            plugin.editor()->tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
+    Plugin& product() override { return plugin; }
     // Draws one more frame (a parameter change makes the editor redraw) and loads it.
     FrameImage nextFrame(EditorWindow& w, const std::filesystem::path& dir) {
         const int before = w.frameCount();
         plugin.params().setValue(0, plugin.params().getValue(0) == 2.0 ? 1.9 : 2.0);
-        for (int i = 0; i < 200 && w.frameCount() == before; ++i) ticks(1);
+        waitForFrame(w, before, 200);
         char name[32];
         std::snprintf(name, sizeof name, "frame-%05d.png", w.frameCount());
         return loadFrame(dir / name);
     }
 
     PresetProduct plugin;
-    std::unique_ptr<X11Window> parent;
 };
 
 TEST_F(PresetUiWindowTest, TheBarAlwaysAndTheBrowserWhenOpen) {

@@ -18,6 +18,7 @@
 #include "kit/ui/WaveformTrace.h"
 #include "kit/ui/WidgetRoot.h"
 #include "tests/host/X11Window.h"
+#include "tests/kit/support/EmbeddedEditorTest.h"
 #include "tests/kit/ui/RingWriter.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/host/FrameImage.h"
@@ -66,42 +67,27 @@ public:
 // The x of the pixel column that shows history column k.
 int pixelOf(int k) { return static_cast<int>(kDisplay.x) + (k * 361 + 512) / 1024; }
 
-class StageEditorTest : public ::testing::Test {
+class StageEditorTest : public EmbeddedEditorTest {
 protected:
-    void SetUp() override {
-        if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
-        parent = std::make_unique<X11Window>(600, 400);
-        ASSERT_TRUE(parent->valid());
+    StageEditorTest() {
+        parentWidth = 600;
+        parentHeight = 400;
     }
-    void TearDown() override {
-        pinGraphicsDrivers();
-        plugin.closeEditor();
-        parent.reset();
-    }
+    Plugin& product() override { return plugin; }
     EditorWindow& open() {
-        EXPECT_TRUE(plugin.createEditor());
-        auto& w = *static_cast<EditorWindow*>(plugin.editor());
-        EXPECT_TRUE(w.setParent(*parent->clapWindow()));
-        EXPECT_TRUE(w.show());
-        for (int i = 0; i < 200 && w.frameCount() == 0; ++i) tick();
-        pinGraphicsDrivers();
+        EditorWindow& w = EmbeddedEditorTest::open();
+        settle(w, 0);
         return w;
-    }
-    void tick(int sleepMs = 2) {
-        parent->pump();
-        plugin.editor()->tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
     }
     // Ticks until the editor has drawn one more frame.
     void nextFrame(EditorWindow& w) {
         const int before = w.frameCount();
-        for (int i = 0; i < 100 && w.frameCount() == before; ++i) tick();
+        waitForFrame(w, before);
         ASSERT_GT(w.frameCount(), before);
     }
     FrameImage lastFrame(EditorWindow& w) const { return loadFrame(snapshot::frameFileName(frames.string(), w.frameCount())); }
 
     DisplayPlugin plugin;
-    std::unique_ptr<X11Window> parent;
     std::filesystem::path frames;
 };
 
