@@ -2,16 +2,18 @@
 // plug-in file is loaded through CLAP, an audio thread feeds it in real time, and the editor
 // is embedded in a window of our own and ticked every 16 ms, as a host does.
 //
-// One benchmark iteration is one host timer tick, which draws one frame: the audio thread
-// nudges Mix by a hair every block, so every tick finds a changed value and draws, whatever
-// the editor's tick divider says. Figures per frame:
+// One benchmark iteration is one host timer tick, which draws one frame: in the automated
+// runs the audio thread nudges Mix by a hair every block, so every tick finds a changed value
+// and draws the whole editor, whatever its tick divider says; in the steady runs nothing
+// but the sound changes, and the editor redraws only its live display. Figures per frame:
 //   time      the whole tick as the host waits for it: events, drawing and the buffer swap
 //             (which waits for the rasteriser to finish the picture and copies it out);
 //   cpu_ms    what the host's main thread itself spent in that tick (CPU time);
 //   stat_ms   the editor's own draw-time average, as its statistics line prints it;
 //   x_silent  time over the silent editor's at the same zoom (traces empty), measured first.
 // Pin it to fewer cores with taskset to see a smaller machine; --plugin=FILE loads another
-// build of the plug-in file.
+// build of the plug-in file; --shots=DIR keeps each run's 75th frame as DIR/<run>.png, to
+// compare the pictures of two builds.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -66,11 +68,12 @@ clap_id paramId(const PluginInstance& p, const char* name) {
 }
 
 // The plug-in's audio thread: blocks of the signal at the real rate, with Mix moving by a
-// hair every block (between 99 % and 100 %) so that the editor always has a changed value
-// to draw.
+// hair every block (between 99 % and 100 %) if automated, so that the editor always has a
+// changed value to draw.
 class AudioThread {
 public:
-    AudioThread(PluginInstance& p, Signal signal) : plugin_(p), mix_(paramId(p, "Mix")) {
+    AudioThread(PluginInstance& p, Signal signal, bool automated)
+        : plugin_(p), mix_(paramId(p, "Mix")), automated_(automated) {
         const ozr::render::DemoLoop loop = ozr::render::synthesiseDemoLoop(kRate);
         left_ = loop.left;
         right_ = loop.right;
@@ -102,7 +105,7 @@ private:
             }
             InputEvents events;
             nudge = (nudge + 1) % 100;
-            events.paramValue(0, mix_, 99.0 + 0.01 * nudge);
+            if (automated_) events.paramValue(0, mix_, 99.0 + 0.01 * nudge);
             plugin_.process(in, out, kBlock, &events);
             next += std::chrono::microseconds(static_cast<long>(1e6 * kBlock / kRate));
             std::this_thread::sleep_until(next);
@@ -111,6 +114,7 @@ private:
 
     PluginInstance& plugin_;
     clap_id mix_;
+    bool automated_;
     std::vector<float> left_;
     std::vector<float> right_;
     std::atomic<bool> stop_{false};
@@ -147,16 +151,19 @@ ClapModule& snapterModule() {
     return m;
 }
 
+std::string shotDirectory; // empty: the 75th frame's picture goes nowhere
+
 std::map<double, double> silentSeconds; // per zoom, set by the silent runs, which come first
 
-void BM_EditorFrame(benchmark::State& state, Signal signal, double zoom) {
+void BM_EditorFrame(benchmark::State& state, Signal signal, bool automated, double zoom, const char* run) {
     if (!haveDisplay()) {
         state.SkipWithError("no X server (run under xvfb-run)");
         return;
     }
-    // The statistics line is printed when the editor closes; the 75th frame's picture goes
-    // nowhere.
-    ScopedEnv shot("KIT_SHOT", "/nonexistent/shot.png");
+    // The statistics line is printed when the editor closes, which it does only while a
+    // picture is asked for.
+    ScopedEnv shot("KIT_SHOT", shotDirectory.empty() ? std::string("/nonexistent/shot.png")
+                                                     : shotDirectory + "/" + run + ".png");
     ScopedEnv presets("KIT_PRESETS", freshDirectory("snapter-editor-bench", "presets").string());
     TestHost host;
     PluginInstance p(snapterModule(), host);
@@ -177,7 +184,7 @@ void BM_EditorFrame(benchmark::State& state, Signal signal, double zoom) {
     double cpu = 0.0;
     std::string line;
     {
-        AudioThread audio(p, signal);
+        AudioThread audio(p, signal, automated);
         auto tick = [&] {
             parent.pump();
             timer->on_timer(p.plugin(), timerId);
@@ -213,22 +220,28 @@ void BM_EditorFrame(benchmark::State& state, Signal signal, double zoom) {
 
 } // namespace
 
-#define EDITOR_FRAME(name, signal, zoom)                                                                          \
-    BENCHMARK_CAPTURE(BM_EditorFrame, name, Signal::signal, zoom)->Iterations(250)->UseManualTime()->Unit(        \
-        benchmark::kMillisecond)
+#define EDITOR_FRAME(name, signal, automated, zoom)                                                           \
+    BENCHMARK_CAPTURE(BM_EditorFrame, name, Signal::signal, automated, zoom, #name)                            \
+        ->Iterations(250)                                                                                      \
+        ->UseManualTime()                                                                                      \
+        ->Unit(benchmark::kMillisecond)
 
-EDITOR_FRAME(silent_zoom1, Silence, 1.0);
-EDITOR_FRAME(sine_zoom1, Sine, 1.0);
-EDITOR_FRAME(drums_zoom1, Drums, 1.0);
-EDITOR_FRAME(silent_zoom2, Silence, 2.0);
-EDITOR_FRAME(sine_zoom2, Sine, 2.0);
-EDITOR_FRAME(drums_zoom2, Drums, 2.0);
+EDITOR_FRAME(silent_zoom1, Silence, true, 1.0);
+EDITOR_FRAME(sine_zoom1, Sine, true, 1.0);
+EDITOR_FRAME(drums_zoom1, Drums, true, 1.0);
+EDITOR_FRAME(drums_steady_zoom1, Drums, false, 1.0);
+EDITOR_FRAME(silent_zoom2, Silence, true, 2.0);
+EDITOR_FRAME(sine_zoom2, Sine, true, 2.0);
+EDITOR_FRAME(drums_zoom2, Drums, true, 2.0);
+EDITOR_FRAME(drums_steady_zoom2, Drums, false, 2.0);
 
 int main(int argc, char** argv) {
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--plugin=", 9) == 0)
             pluginPath = argv[i] + 9;
+        else if (std::strncmp(argv[i], "--shots=", 8) == 0)
+            shotDirectory = argv[i] + 8;
         else
             argv[kept++] = argv[i];
     }

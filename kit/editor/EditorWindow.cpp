@@ -33,6 +33,8 @@ constexpr double kDoubleClickSeconds = 0.35;
 constexpr float kDoubleClickDistance = 4.0f;
 constexpr float kGripSize = 16.0f;
 constexpr float kHeaderHeight = 48.0f;
+// At 60 frames a second, half a second at most between whole frames.
+constexpr int kPartialFramesBetweenWhole = 29;
 
 // The context's OpenGL version is checked: the procedure lookup answers even unknown names.
 bool hasOpenGl3() {
@@ -204,7 +206,20 @@ void EditorWindow::tick() {
         redraw = params.getValue(params.specAt(i).id) != parameterCache_[i];
     }
     // Drawn at the next event pump: the window library's update event asks for it there.
-    if (redraw) redrawPending_ = true;
+    if (!redraw) return;
+    redrawPending_ = true;
+    // Remembered now: a widget that stops animating in the coming frame still shows its end.
+    noteAnimatingRegions();
+}
+
+void EditorWindow::noteAnimatingRegions() {
+    std::vector<ui::Rect> animating;
+    root_.animatingRects(animating);
+    for (const ui::Rect& r : animating)
+        if (std::none_of(regions_.begin(), regions_.end(), [&](const ui::Rect& q) {
+                return q.x == r.x && q.y == r.y && q.width == r.width && q.height == r.height;
+            }))
+            regions_.push_back(r);
 }
 
 void EditorWindow::realize() {
@@ -216,15 +231,77 @@ void EditorWindow::realize() {
 
 void EditorWindow::unrealize() {
     root_.releaseFramebuffers();
+    if (backdrop_) nvgluDeleteFramebuffer(backdrop_);
+    backdrop_ = nullptr;
+    backdropFresh_ = false;
     if (vg_) nvgDeleteGL3(vg_);
     vg_ = nullptr;
 }
 
+void EditorWindow::drawGrip() {
+    if (!context_->isResizable()) return;
+    const ui::Point W = root_.size();
+    nvgStrokeColor(vg_, ui::colour(ui::kTextFaint));
+    nvgStrokeWidth(vg_, 1.0f);
+    for (int i = 1; i <= 3; ++i) {
+        const float d = 4.0f * static_cast<float>(i);
+        nvgBeginPath(vg_);
+        nvgMoveTo(vg_, W.x - d, W.y - 2.0f);
+        nvgLineTo(vg_, W.x - 2.0f, W.y - d);
+        nvgStroke(vg_);
+    }
+}
+
+// The picture just drawn, drawn once more into the backdrop. Drawn after the window's
+// picture and shown only from the next frame on, so that neither waits for the other to be
+// finished.
+void EditorWindow::keepBackdrop(PixelSize px) {
+    const int w = static_cast<int>(px.width);
+    const int h = static_cast<int>(px.height);
+    if (backdrop_ && (backdropSize_.width != px.width || backdropSize_.height != px.height)) {
+        nvgluDeleteFramebuffer(backdrop_);
+        backdrop_ = nullptr;
+    }
+    if (!backdrop_) backdrop_ = nvgluCreateFramebuffer(vg_, w, h, NVG_IMAGE_NEAREST);
+    backdropSize_ = px;
+    if (!backdrop_) return;
+    nvgluBindFramebuffer(backdrop_);
+    glViewport(0, 0, w, h);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const ui::Point W = root_.size();
+    nvgBeginFrame(vg_, W.x, W.y, static_cast<float>(zoom_));
+    root_.draw(vg_, 0.0);
+    drawGrip();
+    nvgEndFrame(vg_);
+    nvgluBindFramebuffer(nullptr);
+    backdropFresh_ = true;
+}
+
+// The kept picture, pixel for pixel over the whole window.
+void EditorWindow::drawBackdrop(PixelSize px) {
+    const float w = static_cast<float>(px.width / zoom_);
+    const float h = static_cast<float>(px.height / zoom_);
+    nvgSave(vg_);
+    nvgGlobalCompositeOperation(vg_, NVG_COPY);
+    nvgShapeAntiAlias(vg_, 0);
+    nvgBeginPath(vg_);
+    nvgRect(vg_, 0.0f, 0.0f, w, h);
+    nvgFillPaint(vg_, nvgImagePattern(vg_, 0.0f, 0.0f, w, h, 0.0f, backdrop_->image, 1.0f));
+    nvgFill(vg_);
+    nvgRestore(vg_);
+}
+
 void EditorWindow::frame() {
+    // Anything but animation makes the frame whole: input (dirty), or a parameter that moved.
+    bool whole = dirty_;
     dirty_ = false;
     const ParamSet& params = context_->params();
-    for (std::size_t i = 0; i < parameterCache_.size(); ++i)
-        parameterCache_[i] = params.getValue(params.specAt(i).id);
+    for (std::size_t i = 0; i < parameterCache_.size(); ++i) {
+        const double v = params.getValue(params.specAt(i).id);
+        // NaN on either side compares unequal, so a fresh cache always counts as a change.
+        if (!(v == parameterCache_[i])) whole = true;
+        parameterCache_[i] = v;
+    }
 
     const double now = puglGetTime(world_);
     const double dt = (lastFrameTime_ > 0.0 && !frameDirectory_) ? now - lastFrameTime_ : 1.0 / 60.0;
@@ -245,26 +322,34 @@ void EditorWindow::frame() {
     if (vg_) root_.renderOffscreen(vg_, static_cast<float>(zoom_), dt);
 
     const PixelSize px = size();
+    whole = whole || px.width != lastFrameSize_.width || px.height != lastFrameSize_.height || root_.helpMode ||
+            root_.popup() || root_.editing();
+    // Animation alone: the animating widgets over the last whole picture, once it is kept;
+    // every so often the picture is drawn and kept anew.
+    const bool partial = !whole && backdropFresh_ && framesSinceWhole_ < kPartialFramesBetweenWhole;
+    const bool keep = !whole && !partial;
+    if (!partial) backdropFresh_ = false;
+    framesSinceWhole_ = partial ? framesSinceWhole_ + 1 : 0;
     glViewport(0, 0, static_cast<GLsizei>(px.width), static_cast<GLsizei>(px.height));
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(partial ? GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!vg_) return;
 
     const ui::Point W = root_.size();
     nvgBeginFrame(vg_, W.x, W.y, static_cast<float>(zoom_));
-    root_.draw(vg_, dt);
-    if (context_->isResizable()) {
-        nvgStrokeColor(vg_, ui::colour(ui::kTextFaint));
-        nvgStrokeWidth(vg_, 1.0f);
-        for (int i = 1; i <= 3; ++i) {
-            const float d = 4.0f * static_cast<float>(i);
-            nvgBeginPath(vg_);
-            nvgMoveTo(vg_, W.x - d, W.y - 2.0f);
-            nvgLineTo(vg_, W.x - 2.0f, W.y - d);
-            nvgStroke(vg_);
-        }
+    if (partial) {
+        drawBackdrop(px);
+        noteAnimatingRegions();
+        root_.drawRegions(vg_, dt, regions_, static_cast<float>(zoom_));
+        ++partialFrames_;
+    } else {
+        root_.draw(vg_, dt);
+        drawGrip();
+        regions_.clear();
     }
     nvgEndFrame(vg_);
+    if (keep) keepBackdrop(px);
+    lastFrameSize_ = px;
 
     const double t = puglGetTime(world_) - now;
     if (drawTimeValid_) {

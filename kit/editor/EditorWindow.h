@@ -10,6 +10,7 @@
 
 struct PuglWorldImpl;
 struct PuglViewImpl;
+struct NVGLUframebuffer;
 
 namespace kit {
 
@@ -17,7 +18,13 @@ class EditorContext;
 
 // The editor's native child window: a Pugl view with an OpenGL 3.3 core context drawn
 // with NanoVG, paced by the host's timer. Sizes the host sees are pixels; everything
-// inside is logical units (pixels = lround(logical x zoom)). Main thread only.
+// inside is logical units (pixels = lround(logical x zoom)).
+//
+// Any change but animation (input, a parameter, a size, the help overlay, a popup, a text
+// edit) redraws the window whole. A frame asked for by animation alone draws the last whole
+// picture, kept offscreen, and over it only the animating widgets' rectangles; every 30th
+// such frame is drawn whole and kept anew, for state the window does not watch.
+// Main thread only.
 class EditorWindow final : public Editor {
 public:
     explicit EditorWindow(EditorContext& context);
@@ -39,6 +46,8 @@ public:
     ui::WidgetRoot& root() { return root_; }
     ui::PresetUiState& presetUi() { return presetUi_; }
     int frameCount() const { return frameCount_; }
+    // Frames that redrew only the animating widgets.
+    int partialFrameCount() const { return partialFrames_; }
 
 private:
     friend struct EditorWindowEvents;
@@ -48,6 +57,10 @@ private:
     void realize();
     void unrealize();
     void frame();
+    void noteAnimatingRegions();
+    void drawGrip();
+    void keepBackdrop(PixelSize size);
+    void drawBackdrop(PixelSize size);
     void frameShots();
     void pointerPress(double x, double y, unsigned modifiers);
     void pointerRelease(unsigned button, double x, double y, unsigned modifiers);
@@ -70,6 +83,17 @@ private:
     float lastClickX_ = 0.0f;
     float lastClickY_ = 0.0f;
     int frameCount_ = 0;
+    int partialFrames_ = 0;
+    int framesSinceWhole_ = 0;
+    PixelSize lastFrameSize_{};
+    // The last whole picture but for its animating widgets, while it is still what the
+    // window shows.
+    NVGLUframebuffer* backdrop_ = nullptr;
+    PixelSize backdropSize_{};
+    bool backdropFresh_ = false;
+    // The rectangles of the widgets that animated since the last whole frame: all of them
+    // differ from the backdrop, so partial frames redraw them all.
+    std::vector<ui::Rect> regions_;
     unsigned tickCount_ = 0;
     double drawTimeAverage_ = 0.0;
     bool drawTimeValid_ = false;

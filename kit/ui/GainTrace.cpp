@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "kit/ui/Colours.h"
-#include "kit/ui/ColumnLine.h"
 #include "kit/ui/Draw.h"
 #include "kit/ui/TextStyle.h"
 
@@ -56,7 +55,7 @@ void GainTrace::shadeRuns(const std::vector<float>& columns, std::vector<ShadeRu
     }
 }
 
-void GainTrace::drawLive(NVGcontext* vg, Rect r, float glow) {
+void GainTrace::drawLive(NVGcontext* vg, TraceLight& light, Rect r, float glow) {
     auto height = [&](float g) { return r.y + r.height * 0.5f - std::clamp(g, -range_, range_) / range_ * r.height * 0.5f; };
 
     // The grid every 12 dB inside the range, each line with its number.
@@ -77,59 +76,26 @@ void GainTrace::drawLive(NVGcontext* vg, Rect r, float glow) {
 
     pixelColumns(r.width, columns_);
     if (!empty_) {
-        // Cuts darken what lies below instead of adding light.
-        nvgSave(vg);
-        nvgGlobalCompositeOperation(vg, NVG_SOURCE_OVER);
+        // Cuts darken what lies below instead of adding light: the display under them, and
+        // the light the traces before this one have drawn.
         shadeRuns(columns_, runs_);
-        // One fill per depth for all its runs, which never touch one another: a fill costs
-        // the rasteriser far more than a rectangle in it.
-        for (int level = 1; level <= 8; ++level) {
-            nvgBeginPath(vg);
-            bool any = false;
-            for (const ShadeRun& run : runs_) {
-                if (run.level != level) continue;
-                nvgRect(vg, r.x + static_cast<float>(run.first), r.y, static_cast<float>(run.count), r.height);
-                any = true;
-            }
-            if (!any) continue;
-            nvgFillColor(vg, nvgRGBAf(0.0f, 0.0f, 0.0f, static_cast<float>(level) * 0.125f * 0.55f));
-            nvgFill(vg);
-        }
-        nvgRestore(vg);
+        for (const ShadeRun& run : runs_)
+            dimColumns(light, r.x + static_cast<float>(run.first), static_cast<float>(run.count),
+                       1.0f - static_cast<float>(run.level) * 0.125f * 0.55f);
     }
 
     // Boosts glow at full strength above the 0 dB line; the line itself and cuts are dim.
     lineY_.resize(columns_.size());
     for (std::size_t j = 0; j < columns_.size(); ++j) lineY_[j] = height(columns_[j]);
-    // The path leaves out points that lie on the line between their neighbours, the wide
-    // faint glow passes in proportion to their width: what they leave out moves a halo
-    // edge by a tenth of its width at most.
-    auto linePath = [&](float widthFactor) {
-        keptColumns(lineY_.data(), lineY_.size(), kColumnLineTolerance * widthFactor, kept_);
-        nvgBeginPath(vg);
-        nvgMoveTo(vg, r.x, lineY_[0]);
-        for (std::size_t i = 1; i < kept_.size(); ++i) nvgLineTo(vg, r.x + static_cast<float>(kept_[i]), lineY_[kept_[i]]);
-    };
-    const NVGcolor accent = paletteColour(&Palette::accent);
+    const float* line[] = {lineY_.data()};
     const float z = height(0.0f) - 0.75f;
-    nvgSave(vg);
-    nvgIntersectScissor(vg, r.x, r.y, r.width, z - r.y);
-    GlowPass passes[3];
-    const int n = glowPasses(glow, passes);
-    for (int i = 0; i < n; ++i) {
-        linePath(passes[i].widthFactor);
-        nvgStrokeWidth(vg, passes[i].widthFactor * 1.5f);
-        nvgStrokeColor(vg, passes[i].alpha < 0.0f ? accent : withAlpha(accent, passes[i].alpha));
-        nvgStroke(vg);
-    }
-    nvgRestore(vg);
-    nvgSave(vg);
-    nvgIntersectScissor(vg, r.x, z, r.width, r.y + r.height - z);
-    linePath(1.0f);
-    nvgStrokeColor(vg, withAlpha(accent, 0.45f));
-    nvgStrokeWidth(vg, 1.5f);
-    nvgStroke(vg);
-    nvgRestore(vg);
+    GlowPass glows[3];
+    StrokePass passes[3];
+    const int n = glowPasses(glow, glows);
+    for (int i = 0; i < n; ++i) passes[i] = {glows[i].widthFactor * 1.5f, glows[i].alpha < 0.0f ? 1.0f : glows[i].alpha};
+    addStroke(light, line, lineY_.size(), std::span(passes, static_cast<std::size_t>(n)), r.y, z);
+    const StrokePass dim[] = {{1.5f, 0.45f}};
+    addStroke(light, line, lineY_.size(), dim, z, r.y + r.height);
 }
 
 } // namespace kit::ui

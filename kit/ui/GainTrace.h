@@ -26,7 +26,7 @@ public:
     void advance(double dt) override;
     // Live while the history holds a gain other than 0 dB or the newest entry is not 0 dB.
     bool isLive() const override;
-    void drawLive(NVGcontext* vg, Rect r, float glow) override;
+    void drawLive(NVGcontext* vg, TraceLight& light, Rect r, float glow) override;
     void drawPersistent(NVGcontext*, Rect, float) override {}
     bool drawsPersistent() const override { return false; }
 
@@ -50,8 +50,7 @@ private:
     // Kept between frames so drawing allocates nothing.
     std::vector<float> columns_;
     std::vector<ShadeRun> runs_;
-    std::vector<float> lineY_;       // the line's height in each pixel column
-    std::vector<std::size_t> kept_; // the columns its path goes through
+    std::vector<float> lineY_; // the line's height in each pixel column
 };
 
 } // namespace kit::ui

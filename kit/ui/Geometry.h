@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 
 namespace kit::ui {
 
@@ -17,5 +18,18 @@ struct Rect {
     // Left and top edges inside, right and bottom edges outside.
     bool contains(Point p) const { return x <= p.x && p.x < x + width && y <= p.y && p.y < y + height; }
 };
+
+// Whether the two rectangles share any area.
+inline bool meets(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// r grown outwards to the nearest whole pixels at zoom, so that clipping to it never leaves
+// a pixel half drawn.
+inline Rect wholePixels(const Rect& r, float zoom) {
+    const float x0 = std::floor(r.x * zoom), y0 = std::floor(r.y * zoom);
+    const float x1 = std::ceil((r.x + r.width) * zoom), y1 = std::ceil((r.y + r.height) * zoom);
+    return {x0 / zoom, y0 / zoom, (x1 - x0) / zoom, (y1 - y0) / zoom};
+}
 
 } // namespace kit::ui

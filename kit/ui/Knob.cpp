@@ -154,7 +154,8 @@ void Knob::drawEditField(NVGcontext* vg, Rect box) {
     nvgStrokeColor(vg, paletteColour(&Palette::accent));
     nvgStrokeWidth(vg, 1.0f);
     nvgStroke(vg);
-    nvgScissor(vg, box.x, box.y, box.width, box.height);
+    nvgSave(vg);
+    nvgIntersectScissor(vg, box.x, box.y, box.width, box.height);
     const std::string& text = *editBuffer();
     const TextStyle& s = kValueStyle;
     const float tw = textWidth(vg, text, s.font, s.size, s.letterSpacing);
@@ -173,7 +174,7 @@ void Knob::drawEditField(NVGcontext* vg, Rect box) {
     nvgRect(vg, tx + tw + 1.0f, ty, 1.0f, 14.0f);
     nvgFillColor(vg, paletteColour(&Palette::accent));
     nvgFill(vg);
-    nvgResetScissor(vg);
+    nvgRestore(vg);
 }
 
 } // namespace kit::ui

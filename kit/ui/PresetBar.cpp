@@ -155,7 +155,7 @@ void PresetBar::drawNameField(NVGcontext* vg) {
     const Rect f = layout_.name;
     const float y = f.y;
     nvgSave(vg);
-    nvgScissor(vg, f.x, f.y, f.width, f.height);
+    nvgIntersectScissor(vg, f.x, f.y, f.width, f.height);
     roundedRectPath(vg, f, 3.0f);
     nvgFillColor(vg, colour(kWell));
     nvgFill(vg);

@@ -225,7 +225,7 @@ void PresetBrowser::drawSearch(NVGcontext* vg, const BrowserGeometry& g) {
     nvgStroke(vg);
 
     nvgSave(vg);
-    nvgScissor(vg, s.x, s.y, s.width, s.height);
+    nvgIntersectScissor(vg, s.x, s.y, s.width, s.height);
     const std::string& text = typed ? *typed : presetUi_.search;
     if (typed || !text.empty()) {
         const float w = drawText(vg, s.x + 8.0f, s.y + 16.0f, text, kFontMono, 12.0f,
@@ -251,7 +251,7 @@ void PresetBrowser::drawList(NVGcontext* vg, const BrowserGeometry& g, const Bro
     const NVGcolor accent = paletteColour(&Palette::accent, kTextBright);
     const std::string& current = context_.presetName();
     nvgSave(vg);
-    nvgScissor(vg, g.x0, g.listTop, g.innerWidth, g.listBottom - g.listTop);
+    nvgIntersectScissor(vg, g.x0, g.listTop, g.innerWidth, g.listBottom - g.listTop);
     // Only the columns in view are visited: the list may hold thousands of rows.
     const auto perColumn = static_cast<std::size_t>(g.rowsPerColumn);
     const std::size_t first = static_cast<std::size_t>(presetUi_.firstColumn) * perColumn;

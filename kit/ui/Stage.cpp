@@ -38,6 +38,33 @@ NVGLUframebuffer* layerFramebuffer(NVGcontext* vg, FramebufferSlot& slot, LayerS
     return slot.framebuffer;
 }
 
+// The slot's one-channel image, made anew when its size is not width x height; its handle,
+// or 0 if none can be had.
+int sizedImage(NVGcontext* vg, SlotImage& image, int width, int height) {
+    if (image.handle && image.width == width && image.height == height) return image.handle;
+    if (image.handle) nvgDeleteImage(vg, image.handle);
+    image.handle = nvgCreateImageRaw(vg, width, height, NVG_IMAGE_NEAREST, NVG_TEXTURE_ALPHA, nullptr);
+    image.width = image.handle ? width : 0;
+    image.height = image.handle ? height : 0;
+    // A new image holds anything.
+    image.firstRow = 0;
+    image.endRow = image.height;
+    return image.handle;
+}
+
+// Updates the light image with the rows that hold light now or held it before.
+void updateLight(NVGcontext* vg, SlotImage& image, const TraceLight& light, std::vector<unsigned char>& bytes) {
+    const int first = std::min(image.firstRow, light.firstLit);
+    const int end = std::max(image.endRow, light.endLit);
+    if (first < end) {
+        lightBytes(light, first, end, bytes);
+        const NVGparams* gl = nvgInternalParams(vg);
+        gl->renderUpdateTexture(gl->userPtr, image.handle, 0, first, light.width, end - first, bytes.data());
+    }
+    image.firstRow = light.firstLit < light.endLit ? light.firstLit : 0;
+    image.endRow = light.firstLit < light.endLit ? light.endLit : 0;
+}
+
 } // namespace
 
 LayerSize stageLayerSize(Rect r, float zoom) {
@@ -76,6 +103,8 @@ bool Stage::advance(double dt) {
 }
 
 void Stage::renderOffscreen(NVGcontext* vg, float zoom, double dt) {
+    zoom_ = zoom;
+    imagesCurrent_ = false;
     // The traces read before the layer is made, so they stay current even while no
     // framebuffer can be had.
     if (!advance(dt)) return;
@@ -114,20 +143,63 @@ void Stage::renderOffscreen(NVGcontext* vg, float zoom, double dt) {
 
 void Stage::draw(NVGcontext* vg) {
     const Rect r = rect();
+    // A layer known to be black covers the well in black: the same picture, without the image.
+    const bool layer = slot_->framebuffer != nullptr;
+    const bool black = layer && blackLayer_ == slot_->framebuffer;
     roundedRectPath(vg, r, kRadius);
-    nvgFillColor(vg, colour(kWell));
+    nvgFillColor(vg, black ? nvgRGBf(0.0f, 0.0f, 0.0f) : colour(kWell));
     nvgFill(vg);
-    if (slot_->framebuffer) {
+    if (layer && !black) {
         roundedRectPath(vg, r, kRadius);
         nvgFillPaint(vg, nvgImagePattern(vg, r.x, r.y, r.width, r.height, 0.0f, slot_->framebuffer->image, 1.0f));
         nvgFill(vg);
     }
     nvgSave(vg);
-    nvgScissor(vg, r.x, r.y, r.width, r.height);
+    nvgIntersectScissor(vg, r.x, r.y, r.width, r.height);
     nvgTranslate(vg, r.x, r.y);
     nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE);
-    for (auto& t : traces_) t->drawLive(vg, {0.0f, 0.0f, r.width, r.height}, settings_->glow);
+    const LayerSize size = stageLayerSize(r, zoom_);
+    resetLight(light_, size.width, size.height, zoom_);
+    for (auto& t : traces_) t->drawLive(vg, light_, {0.0f, 0.0f, r.width, r.height}, settings_->glow);
+    showLight(vg, r);
     nvgRestore(vg);
+}
+
+// The traces' darkening, then their light, each as one image over the display. The images
+// are updated at once and drawn at the frame's end, so they show this frame's data; drawn
+// again in the same frame they are not updated twice, which would wait for the GPU to finish
+// drawing with the first.
+void Stage::showLight(NVGcontext* vg, Rect r) {
+    // Edge smoothing would soften the outermost pixels.
+    nvgShapeAntiAlias(vg, 0);
+    auto cover = [&](int image, NVGcolor tint) {
+        NVGpaint paint = nvgImagePattern(vg, 0.0f, 0.0f, r.width, r.height, 0.0f, image, 1.0f);
+        paint.innerColor = paint.outerColor = tint;
+        nvgBeginPath(vg);
+        nvgRect(vg, 0.0f, 0.0f, r.width, r.height);
+        nvgFillPaint(vg, paint);
+        nvgFill(vg);
+    };
+    // One byte per pixel column, stretched down the display: black laid over it.
+    if (shadeBytes(light_, bytes_)) {
+        if (const int shade = sizedImage(vg, slot_->images[2], light_.width, 1)) {
+            if (!imagesCurrent_) nvgUpdateImage(vg, shade, bytes_.data());
+            nvgGlobalCompositeOperation(vg, NVG_SOURCE_OVER);
+            cover(shade, nvgRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+        }
+    }
+    // One channel of light tinted by the accent, scaled back from the image's headroom. Two
+    // images take turns, so that updating one never waits for the GPU to finish drawing the
+    // last frame with it.
+    if (!imagesCurrent_) lightTurn_ ^= 1;
+    SlotImage& image = slot_->images[lightTurn_];
+    if (const int light = sizedImage(vg, image, light_.width, light_.height)) {
+        if (!imagesCurrent_) updateLight(vg, image, light_, bytes_);
+        nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE);
+        const NVGcolor accent = paletteColour(&Palette::accent);
+        cover(light, nvgRGBAf(accent.r * kLightHeadroom, accent.g * kLightHeadroom, accent.b * kLightHeadroom, 1.0f));
+    }
+    imagesCurrent_ = true;
 }
 
 bool Stage::isAnimating() const {

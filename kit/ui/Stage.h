@@ -15,7 +15,9 @@ struct FramebufferSlot;
 
 // The live display: a dark rounded area on which its traces draw with additive blending,
 // over a persistence layer (an offscreen picture of the display's size) that fades towards
-// black as fast as the Trails setting says. Takes no pointer input. Main thread only.
+// black as fast as the Trails setting says. The traces' lines are drawn on the CPU into the
+// display's light and shown as one image over the rest. Takes no pointer input. Main thread
+// only.
 class Stage final : public Widget {
 public:
     // settings: the plug-in's; not owned, it outlives the editor.
@@ -41,6 +43,13 @@ private:
     FramebufferSlot* slot_;
     StageSettings* settings_;
     std::vector<std::unique_ptr<Trace>> traces_;
+    void showLight(NVGcontext* vg, Rect r);
+
+    TraceLight light_;
+    std::vector<unsigned char> bytes_; // an image's new content, kept to allocate once
+    float zoom_ = 1.0f; // the window's, as the last offscreen pass gave it
+    bool imagesCurrent_ = false; // the images hold this frame's light
+    int lightTurn_ = 0;          // which of the slot's two light images this frame's is
     double fadeClock_ = 0.0;
     double hold_ = 0.0;
     // The layer known to be all black, so that fading it would change nothing; or null.

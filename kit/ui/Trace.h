@@ -1,5 +1,6 @@
 #pragma once
 #include "kit/ui/Geometry.h"
+#include "kit/ui/TraceLight.h"
 #include "nanovg.h"
 
 namespace kit::ui {
@@ -20,7 +21,9 @@ public:
     // Something to show, or new data arriving: the display keeps animating.
     virtual bool isLive() const = 0;
     // Both draw in r (logical units, origin at the display's corner) with glow 0 to 1.
-    virtual void drawLive(NVGcontext* vg, Rect r, float glow) = 0;
+    // Live drawing puts its lines into the display's light, which covers r and is shown in
+    // the accent once every trace has drawn; vg takes what needs other colours.
+    virtual void drawLive(NVGcontext* vg, TraceLight& light, Rect r, float glow) = 0;
     virtual void drawPersistent(NVGcontext* vg, Rect r, float glow) = 0;
     // False when drawPersistent never draws: while no trace draws there, the display skips
     // its offscreen pass over a layer that is still black, which costs a wait on the GPU.

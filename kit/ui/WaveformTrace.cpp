@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "kit/ui/Colours.h"
-#include "kit/ui/ColumnLine.h"
 
 namespace kit::ui {
 
@@ -42,7 +40,7 @@ void WaveformTrace::pixelColumns(float w, std::vector<Band>& out) const {
     }
 }
 
-void WaveformTrace::drawLive(NVGcontext* vg, Rect r, float glow) {
+void WaveformTrace::drawLive(NVGcontext*, TraceLight& light, Rect r, float glow) {
     if (empty_) return;
     pixelColumns(r.width, columns_);
     const float cy = r.y + r.height * 0.5f;
@@ -54,22 +52,11 @@ void WaveformTrace::drawLive(NVGcontext* vg, Rect r, float glow) {
         highY_[j] = height(columns_[j].high);
         lowY_[j] = height(columns_[j].low);
     }
-    // The path leaves out points that lie on the line between their neighbours.
-    keptColumns(highY_.data(), n, kColumnLineTolerance, keptHigh_);
-    keptColumns(lowY_.data(), n, kColumnLineTolerance, keptLow_);
-    auto x = [&](std::size_t j) { return r.x + static_cast<float>(j); };
-    const NVGcolor accent = paletteColour(&Palette::accent);
-
-    nvgBeginPath(vg);
-    nvgMoveTo(vg, x(0), highY_[0]);
-    for (std::size_t i = 1; i < keptHigh_.size(); ++i) nvgLineTo(vg, x(keptHigh_[i]), highY_[keptHigh_[i]]);
-    for (std::size_t i = keptLow_.size(); i-- > 0;) nvgLineTo(vg, x(keptLow_[i]), lowY_[keptLow_[i]]);
-    nvgClosePath(vg);
-    nvgFillColor(vg, withAlpha(accent, 0.28f));
-    nvgFill(vg);
-    nvgStrokeColor(vg, withAlpha(accent, (0.4f + 0.6f * glow) * 0.8f));
-    nvgStrokeWidth(vg, 1.0f);
-    nvgStroke(vg);
+    addBand(light, highY_.data(), lowY_.data(), n, 0.28f);
+    // The outline is one path round the band: where both edges meet at silence, one line.
+    const float* outline[] = {highY_.data(), lowY_.data()};
+    const StrokePass stroke[] = {{1.0f, (0.4f + 0.6f * glow) * 0.8f}};
+    addStroke(light, outline, n, stroke, r.y, r.y + r.height);
 }
 
 } // namespace kit::ui

@@ -23,7 +23,7 @@ public:
     // Live while the history holds sound, the newest entry is not silent, or the host's
     // transport runs (so the display moves with the song even in silence).
     bool isLive() const override;
-    void drawLive(NVGcontext* vg, Rect r, float glow) override;
+    void drawLive(NVGcontext* vg, TraceLight& light, Rect r, float glow) override;
     void drawPersistent(NVGcontext*, Rect, float) override {}
     bool drawsPersistent() const override { return false; }
 
@@ -40,8 +40,7 @@ private:
     bool empty_ = true;
     // Kept between frames so drawing allocates nothing.
     std::vector<Band> columns_;
-    std::vector<float> highY_, lowY_;              // the band's edges in each pixel column
-    std::vector<std::size_t> keptHigh_, keptLow_; // the columns its outline goes through
+    std::vector<float> highY_, lowY_; // the band's edges in each pixel column
 };
 
 } // namespace kit::ui

@@ -38,6 +38,7 @@ void WidgetRoot::releaseFramebuffers() {
         slot->framebuffer = nullptr;
         slot->width = 0;
         slot->height = 0;
+        for (SlotImage& image : slot->images) image = {};
     }
 }
 
@@ -45,11 +46,15 @@ void WidgetRoot::renderOffscreen(NVGcontext* vg, float zoom, double dt) {
     for (auto& w : widgets_) w->renderOffscreen(vg, zoom, dt);
 }
 
-void WidgetRoot::draw(NVGcontext* vg, double dt) {
+void WidgetRoot::fillBackground(NVGcontext* vg, Rect r) {
     nvgBeginPath(vg);
-    nvgRect(vg, 0.0f, 0.0f, size_.x, size_.y);
+    nvgRect(vg, r.x, r.y, r.width, r.height);
     nvgFillColor(vg, colour(kBackground));
     nvgFill(vg);
+}
+
+void WidgetRoot::draw(NVGcontext* vg, double dt) {
+    fillBackground(vg, {0.0f, 0.0f, size_.x, size_.y});
     for (auto& w : widgets_) {
         w->tick(dt);
         nvgSave(vg);
@@ -66,6 +71,28 @@ void WidgetRoot::draw(NVGcontext* vg, double dt) {
         popup_->draw(vg);
         nvgRestore(vg);
     }
+}
+
+void WidgetRoot::drawRegions(NVGcontext* vg, double dt, const std::vector<Rect>& regions, float zoom) {
+    for (auto& w : widgets_) w->tick(dt);
+    for (const Rect& region : regions) {
+        const Rect r = wholePixels(region, zoom);
+        nvgSave(vg);
+        nvgScissor(vg, r.x, r.y, r.width, r.height);
+        fillBackground(vg, r);
+        for (auto& w : widgets_) {
+            if (!meets(w->rect(), r)) continue;
+            nvgSave(vg);
+            w->draw(vg);
+            nvgRestore(vg);
+        }
+        nvgRestore(vg);
+    }
+}
+
+void WidgetRoot::animatingRects(std::vector<Rect>& out) const {
+    for (const auto& w : widgets_)
+        if (w->isAnimating()) out.push_back(w->rect());
 }
 
 bool WidgetRoot::isAnimating() const {

@@ -11,12 +11,23 @@ struct NVGLUframebuffer;
 
 namespace kit::ui {
 
-// An offscreen NanoVG framebuffer a widget draws into; owned by the root so that it
-// survives rebuilding the widgets.
+// An image a widget fills from the CPU: a NanoVG image handle (0 for none) and its size.
+struct SlotImage {
+    int handle = 0;
+    int width = 0;
+    int height = 0;
+    // Outside the rows [firstRow, endRow) the image is known to be all zero.
+    int firstRow = 0;
+    int endRow = 0;
+};
+
+// The GPU pictures a widget keeps: an offscreen NanoVG framebuffer it draws into and images
+// it fills from the CPU. Owned by the root so that they survive rebuilding the widgets.
 struct FramebufferSlot {
     NVGLUframebuffer* framebuffer = nullptr;
     int width = 0;
     int height = 0;
+    SlotImage images[3];
 };
 
 // Owns the editor's widgets and dispatches input to them: hit testing, pointer capture,
@@ -36,12 +47,21 @@ public:
     }
     void reset(Point size);
     FramebufferSlot* framebufferSlot();
-    // The OpenGL context is going away: every slot's framebuffer is deleted, the slots stay.
+    // The OpenGL context is going away: every slot's framebuffer is deleted and its images
+    // forgotten (the context deletes its images with it), the slots stay.
     void releaseFramebuffers();
 
     void renderOffscreen(NVGcontext* vg, float zoom, double dt);
     void draw(NVGcontext* vg, double dt);
+    // Redraws only the given regions (logical), each grown to whole pixels at zoom: the
+    // background and, in order, every widget whose rectangle meets it, clipped to it; the
+    // rest of the picture stays as it was. So a widget may draw outside its rectangle only
+    // over widgets whose rectangles meet its own. For a root showing neither the help
+    // overlay nor a popup.
+    void drawRegions(NVGcontext* vg, double dt, const std::vector<Rect>& regions, float zoom);
     bool isAnimating() const;
+    // Appends the rectangles of the widgets that animate.
+    void animatingRects(std::vector<Rect>& out) const;
 
     void pointerPress(Point pos, bool fine, bool isDouble);
     void pointerRelease();
@@ -77,6 +97,7 @@ public:
     std::string creditText;
 
 private:
+    void fillBackground(NVGcontext* vg, Rect r);
     void openEdit(Widget* widget);
     void closeEdit(bool commit);
     void setHovered(Widget* widget);
