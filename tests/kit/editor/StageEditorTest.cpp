@@ -1,6 +1,7 @@
 // The live display in a real editor window under an X server: what it draws from its rings,
-// that freezing holds the picture while data keeps arriving, and that an editor showing only
-// silence stops drawing once the traces have faded.
+// that freezing holds the picture while data keeps arriving, that frames redrawing the
+// display alone show what a whole frame shows, and that an editor showing only silence
+// stops drawing once the traces have faded.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -155,6 +156,59 @@ TEST_F(StageEditorTest, FrozenDisplayHoldsItsPictureWhileDataArrives) {
         nextFrame(w);
         EXPECT_EQ(lastFrame(w).region(traces), held) << i;
     }
+    std::filesystem::remove_all(frames);
+}
+
+TEST_F(StageEditorTest, FramesOfTheDisplayAloneShowWhatAWholeFrameShows) {
+    frames = freshDirectory("kit-stage", "partial");
+    ScopedEnv env("KIT_SHOT_FRAMES", frames.string());
+    int written = 0;
+    auto audio = [&](int entries, float level) {
+        for (int i = 0; i < entries; ++i, ++written) {
+            const float v = (written / 8) % 2 ? level : 0.2f * level;
+            writeEntry(*plugin.waveform, {-v, v, -1.0});
+            // Boosts and cuts, so that the line glows and the display is shaded.
+            const float g = v > 0.0f ? v * 10.0f - 3.0f : 0.0f;
+            writeEntry(*plugin.gain, {g, g, -1.0});
+        }
+    };
+    audio(1024, 0.7f);
+    EditorWindow& w = open();
+    // Whatever the frame, a change of a parameter makes the next one whole.
+    double a = 0.0;
+    auto wholeFrame = [&] {
+        plugin.params().setValue(0, a += 0.125);
+        const int partial = w.partialFrameCount();
+        nextFrame(w);
+        EXPECT_EQ(w.partialFrameCount(), partial);
+        return lastFrame(w);
+    };
+    auto displayFrame = [&] {
+        const int partial = w.partialFrameCount();
+        for (int i = 0; i < 20 && w.partialFrameCount() == partial; ++i) nextFrame(w);
+        EXPECT_GT(w.partialFrameCount(), partial);
+        return lastFrame(w);
+    };
+    // Data moving, then the same data again: the display alone over the kept picture, then
+    // the whole window.
+    for (int i = 0; i < 3; ++i) {
+        audio(12, 0.7f);
+        nextFrame(w);
+    }
+    const FrameImage partial = displayFrame();
+    const FrameImage whole = wholeFrame();
+    ASSERT_EQ(partial.width, whole.width);
+    EXPECT_TRUE(partial.rgba == whole.rgba);
+    EXPECT_TRUE(lit(partial.at(pixelOf(1000), 60)));
+
+    // The traces empty out and stop: the last frames still show the empty display, though
+    // the display no longer animates when they are drawn.
+    audio(1100, 0.0f);
+    for (int i = 0; i < 200 && w.root().isAnimating(); ++i) tick();
+    ASSERT_FALSE(w.root().isAnimating());
+    const FrameImage faded = displayFrame();
+    EXPECT_TRUE(dark(faded.at(pixelOf(1000), 60)));
+    EXPECT_TRUE(faded.rgba == wholeFrame().rgba);
     std::filesystem::remove_all(frames);
 }
 

@@ -1,5 +1,6 @@
 // Snapter's editor layout: every field and control at its rectangle for the default, the
-// minimum and a larger size, in the order the root draws them.
+// minimum and a larger size, in the order the root draws them; and no widget outside the
+// live display draws over it, which frames redrawing the display alone rely on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,7 @@
 #include "product/snapter/SnapterDescriptor.h"
 #include "product/snapter/SnapterEditor.h"
 #include "product/snapter/SnapterParams.h"
+#include "tests/kit/support/HeadlessCanvas.h"
 
 namespace {
 
@@ -96,6 +98,31 @@ TEST(SnapterLayout, KnobsAtTheDefaultSizeMatchTheWorkedNumbers) {
         EXPECT_NEAR(placed[4 + k].rect.width, 125.33f, 0.01f);
         EXPECT_NEAR(placed[4 + k].rect.x, xs[k], 0.01f);
         EXPECT_EQ(placed[4 + k].rect.y, 485.0f);
+    }
+}
+
+TEST(SnapterLayout, NoWidgetOutsideTheDisplayDrawsOverIt) {
+    for (const kit::ui::Point size : {kit::ui::Point{880, 600}, kit::ui::Point{880, 520}, kit::ui::Point{1200, 700}}) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        ozr::Snapter snapter(nullptr, &ozr::kSnapterDescriptor);
+        kit::ui::WidgetRoot root;
+        root.reset(size);
+        ozr::buildSnapterEditor(snapter, root);
+        Rect display{};
+        for (const auto& w : root.widgets())
+            if (dynamic_cast<const kit::ui::Stage*>(w.get())) display = w->rect();
+        ASSERT_GT(display.width, 0.0f);
+        // Edge smoothing may reach half a unit past a shape.
+        const Rect inner{display.x + 1.0f, display.y + 1.0f, display.width - 2.0f, display.height - 2.0f};
+        kit::test::HeadlessCanvas canvas;
+        std::size_t checked = 0;
+        for (const auto& w : root.widgets()) {
+            if (kit::ui::meets(w->rect(), display)) continue;
+            canvas.frame(size, [&](NVGcontext* vg) { w->draw(vg); });
+            for (const auto& mark : canvas.marks) EXPECT_FALSE(kit::ui::meets(mark.bounds, inner)) << describe(*w);
+            checked += canvas.marks.size();
+        }
+        EXPECT_GT(checked, 50u);
     }
 }
 
