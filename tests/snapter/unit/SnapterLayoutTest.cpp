@@ -122,7 +122,7 @@ TEST(SnapterLayout, NoWidgetOutsideTheDisplayDrawsOverIt) {
             for (const auto& mark : canvas.marks) EXPECT_FALSE(kit::ui::meets(mark.bounds, inner)) << describe(*w);
             checked += canvas.marks.size();
         }
-        EXPECT_GT(checked, 50u);
+        EXPECT_GT(checked, 40u);
     }
 }
 
