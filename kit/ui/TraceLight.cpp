@@ -144,44 +144,54 @@ void addStroke(TraceLight& light, std::span<const float* const> lines, std::size
 
     const float clipFrom = clipTop * z, clipTo = clipBottom * z;
     const float reachSquared = farthest * farthest;
+    auto lightPixel = [&](int i, int k) {
+        const float inside = std::min(1.0f, overlap(static_cast<float>(k), static_cast<float>(k + 1), clipFrom, clipTo));
+        if (inside <= 0.0f) return;
+        // The nearest point of the path, searched outwards column by column until no column
+        // further away can be nearer.
+        const float py = static_cast<float>(k) + 0.5f;
+        float best = reachSquared;
+        for (int dx = 0; dx <= window; ++dx) {
+            const float dx2 = static_cast<float>(dx * dx);
+            if (dx2 >= best) break;
+            for (const int c : {i - dx, i + dx}) {
+                if (c < 0 || c >= W) continue;
+                for (std::size_t l = 0; l < L; ++l) {
+                    const float dy = std::max({0.0f, light.spanTop[l * W + c] - py, py - light.spanBottom[l * W + c]});
+                    best = std::min(best, dx2 + dy * dy);
+                }
+                if (dx == 0) break;
+            }
+        }
+        if (best >= reachSquared) return;
+        const float d = std::sqrt(best);
+        float lit = 0.0f;
+        for (std::size_t p = 0; p < passCount; ++p) lit += reach[p].alpha * std::clamp(reach[p].distance - d, 0.0f, 1.0f);
+        light.level[static_cast<std::size_t>(k) * W + i] += inside * lit;
+    };
+    std::vector<TraceLight::RowRun>& runs = light.rowRuns;
     for (int i = 0; i < W; ++i) {
-        // The rows the path comes within reach of, near this column.
+        // The rows each line comes within reach of near this column, merged where they meet:
+        // the rows between two lines far apart (a band's edges) are never visited.
         const int left = std::max(0, i - window), right = std::min(W - 1, i + window);
-        float top = kFar, bottom = -kFar;
+        runs.clear();
         for (std::size_t l = 0; l < L; ++l) {
+            float top = kFar, bottom = -kFar;
             for (int c = left; c <= right; ++c) {
                 top = std::min(top, light.spanTop[l * W + c]);
                 bottom = std::max(bottom, light.spanBottom[l * W + c]);
             }
+            if (top > bottom) continue;
+            const int first = pixelIndex(std::floor(std::max(top - farthest, clipFrom)), light.height);
+            const int end = pixelIndex(std::ceil(std::min(bottom + farthest, clipTo)), light.height);
+            if (first < end) runs.push_back({first, end});
         }
-        if (top > bottom) continue;
-        const int first = pixelIndex(std::floor(std::max(top - farthest, clipFrom)), light.height);
-        const int end = pixelIndex(std::ceil(std::min(bottom + farthest, clipTo)), light.height);
-        noteLit(light, first, end);
-        for (int k = first; k < end; ++k) {
-            const float inside = std::min(1.0f, overlap(static_cast<float>(k), static_cast<float>(k + 1), clipFrom, clipTo));
-            if (inside <= 0.0f) continue;
-            // The nearest point of the path, searched outwards column by column until no
-            // column further away can be nearer.
-            const float py = static_cast<float>(k) + 0.5f;
-            float best = reachSquared;
-            for (int dx = 0; dx <= window; ++dx) {
-                const float dx2 = static_cast<float>(dx * dx);
-                if (dx2 >= best) break;
-                for (const int c : {i - dx, i + dx}) {
-                    if (c < 0 || c >= W) continue;
-                    for (std::size_t l = 0; l < L; ++l) {
-                        const float dy = std::max({0.0f, light.spanTop[l * W + c] - py, py - light.spanBottom[l * W + c]});
-                        best = std::min(best, dx2 + dy * dy);
-                    }
-                    if (dx == 0) break;
-                }
-            }
-            if (best >= reachSquared) continue;
-            const float d = std::sqrt(best);
-            float lit = 0.0f;
-            for (std::size_t p = 0; p < passCount; ++p) lit += reach[p].alpha * std::clamp(reach[p].distance - d, 0.0f, 1.0f);
-            light.level[static_cast<std::size_t>(k) * W + i] += inside * lit;
+        std::sort(runs.begin(), runs.end(), [](const TraceLight::RowRun& a, const TraceLight::RowRun& b) { return a.first < b.first; });
+        int visited = 0; // the rows above were visited for an earlier run
+        for (const TraceLight::RowRun& run : runs) {
+            noteLit(light, run.first, run.end);
+            for (int k = std::max(run.first, visited); k < run.end; ++k) lightPixel(i, k);
+            visited = std::max(visited, run.end);
         }
     }
 }

@@ -24,8 +24,13 @@ struct TraceLight {
     int firstLit = 0;
     int endLit = 0;
     // Kept between frames so that drawing allocates nothing: the extent of each line in
-    // each pixel column, in pixels.
+    // each pixel column, in pixels, and the rows a stroke visits in one column.
     std::vector<float> spanTop, spanBottom;
+    struct RowRun {
+        int first;
+        int end;
+    };
+    std::vector<RowRun> rowRuns;
 };
 
 // The image stores level / kLightHeadroom: light up to twice the accent's strength keeps its

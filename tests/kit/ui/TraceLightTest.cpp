@@ -107,6 +107,17 @@ TEST(TraceLightStroke, PassesAddButLinesThatMeetLightOnce) {
     EXPECT_EQ(one.level, both.level);
     EXPECT_FLOAT_EQ(at(one, 20, 15), 1.1f);
     EXPECT_FLOAT_EQ(at(one, 20, 12), 0.1f);
+    // Two lines far apart light their own rows, not those between them.
+    TraceLight apart;
+    ui::resetLight(apart, 40, 30, 1.0f);
+    const std::vector<float> low(41, 25.5f);
+    const float* edges[] = {y.data(), low.data()};
+    const StrokePass core[] = {{1.0f, 1.0f}};
+    ui::addStroke(apart, edges, 41, core, 0.0f, 30.0f);
+    EXPECT_FLOAT_EQ(at(apart, 20, 15), 1.0f);
+    EXPECT_FLOAT_EQ(at(apart, 20, 25), 1.0f);
+    EXPECT_FLOAT_EQ(at(apart, 20, 20), 0.0f);
+    EXPECT_FLOAT_EQ(total(apart), 80.0f);
     // The glow's half width is 4.5, its soft edge ends half a pixel further.
     EXPECT_FLOAT_EQ(at(one, 20, 11), 0.1f);
     EXPECT_FLOAT_EQ(at(one, 20, 10), 0.0f);
