@@ -9,7 +9,8 @@
 //   time      the whole tick as the host waits for it: events, drawing and the buffer swap
 //             (which waits for the rasteriser to finish the picture and copies it out);
 //   cpu_ms    what the host's main thread itself spent in that tick (CPU time);
-//   stat_ms   the editor's own draw-time average, as its statistics line prints it;
+//   stat_ms   the editor's own draw-time average, as its statistics line prints it, with
+//             its tick divider (divider) and the frames of its busiest second (fps);
 //   x_silent  time over the silent editor's at the same zoom (traces empty), measured first.
 // Pin it to fewer cores with taskset to see a smaller machine; --plugin=FILE loads another
 // build of the plug-in file; --shots=DIR keeps each run's 75th frame as DIR/<run>.png, to
@@ -214,6 +215,10 @@ void BM_EditorFrame(benchmark::State& state, Signal signal, bool automated, doub
     const std::size_t comma = line.rfind(", ", each);
     if (each != std::string::npos && comma != std::string::npos)
         state.counters["stat_ms"] = std::atof(line.c_str() + comma + 2);
+    if (const std::size_t every = line.find("a frame every "); every != std::string::npos)
+        state.counters["divider"] = std::atof(line.c_str() + every + 14);
+    if (const std::size_t frames = line.find("frames: "); frames != std::string::npos)
+        state.counters["fps"] = std::atof(line.c_str() + frames + 8);
     if (signal == Signal::Silence) silentSeconds[zoom] = wall / frames;
     if (silentSeconds.count(zoom)) state.counters["x_silent"] = wall / frames / silentSeconds[zoom];
 }
