@@ -352,10 +352,10 @@ void EditorWindow::frame() {
     lastFrameSize_ = px;
 
     const double t = puglGetTime(world_) - now;
-    if (drawTimeValid_) {
-        drawTimeAverage_ += 0.1 * (t - drawTimeAverage_);
-    } else {
-        drawTimeAverage_ = t;
+    // The first frame also compiles the shaders and uploads the fonts: counted, it would
+    // halve the frame rate until the average came down again.
+    if (frameCount_ > 0) {
+        drawTimeAverage_ = drawTimeValid_ ? drawTimeAverage_ + 0.1 * (t - drawTimeAverage_) : t;
         drawTimeValid_ = true;
     }
     if (drawTimeAverage_ > 0.006)

@@ -180,19 +180,19 @@ void Stage::showLight(NVGcontext* vg, Rect r) {
         nvgFillPaint(vg, paint);
         nvgFill(vg);
     };
+    // Each image is one of two that take turns, so that updating it never waits for the GPU
+    // to finish drawing the last frame with it.
+    if (!imagesCurrent_) turn_ ^= 1;
     // One byte per pixel column, stretched down the display: black laid over it.
     if (shadeBytes(light_, bytes_)) {
-        if (const int shade = sizedImage(vg, slot_->images[2], light_.width, 1)) {
+        if (const int shade = sizedImage(vg, slot_->images[2 + turn_], light_.width, 1)) {
             if (!imagesCurrent_) nvgUpdateImage(vg, shade, bytes_.data());
             nvgGlobalCompositeOperation(vg, NVG_SOURCE_OVER);
             cover(shade, nvgRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
         }
     }
-    // One channel of light tinted by the accent, scaled back from the image's headroom. Two
-    // images take turns, so that updating one never waits for the GPU to finish drawing the
-    // last frame with it.
-    if (!imagesCurrent_) lightTurn_ ^= 1;
-    SlotImage& image = slot_->images[lightTurn_];
+    // One channel of light tinted by the accent, scaled back from the image's headroom.
+    SlotImage& image = slot_->images[turn_];
     if (const int light = sizedImage(vg, image, light_.width, light_.height)) {
         if (!imagesCurrent_) updateLight(vg, image, light_, bytes_);
         nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE);

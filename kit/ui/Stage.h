@@ -49,7 +49,7 @@ private:
     std::vector<unsigned char> bytes_; // an image's new content, kept to allocate once
     float zoom_ = 1.0f; // the window's, as the last offscreen pass gave it
     bool imagesCurrent_ = false; // the images hold this frame's light
-    int lightTurn_ = 0;          // which of the slot's two light images this frame's is
+    int turn_ = 0;               // which of the slot's two images of each kind are this frame's
     double fadeClock_ = 0.0;
     double hold_ = 0.0;
     // The layer known to be all black, so that fading it would change nothing; or null.
