@@ -127,13 +127,16 @@ void addStroke(TraceLight& light, std::span<const float* const> lines, std::size
     const int window = static_cast<int>(std::ceil(farthest));
 
     // The path in each pixel column: from the highest to the lowest point of each line there.
+    // Each line's columns have `window` empty ones on either side, so that no search below
+    // needs to check where the picture ends.
     const std::size_t L = lines.size();
-    light.spanTop.assign(L * W, kFar);
-    light.spanBottom.assign(L * W, -kFar);
+    const std::size_t stride = static_cast<std::size_t>(W + 2 * window);
+    light.spanTop.assign(L * stride, kFar);
+    light.spanBottom.assign(L * stride, -kFar);
     for (std::size_t l = 0; l < L; ++l) {
         for (int i = 0; i < W; ++i) {
-            float& top = light.spanTop[l * W + i];
-            float& bottom = light.spanBottom[l * W + i];
+            float& top = light.spanTop[l * stride + static_cast<std::size_t>(i + window)];
+            float& bottom = light.spanBottom[l * stride + static_cast<std::size_t>(i + window)];
             forEachPiece(light, i, n, [&](float a, float b, std::size_t j) {
                 const float ya = valueAt(lines[l], j, a) * z, yb = valueAt(lines[l], j, b) * z;
                 top = std::min({top, ya, yb});
@@ -144,6 +147,9 @@ void addStroke(TraceLight& light, std::span<const float* const> lines, std::size
 
     const float clipFrom = clipTop * z, clipTo = clipBottom * z;
     const float reachSquared = farthest * farthest;
+    // Column c of line l at [l * stride + c], for c from -window to W + window.
+    const float* tops = light.spanTop.data() + window;
+    const float* bottoms = light.spanBottom.data() + window;
     auto lightPixel = [&](int i, int k) {
         const float inside = std::min(1.0f, overlap(static_cast<float>(k), static_cast<float>(k + 1), clipFrom, clipTo));
         if (inside <= 0.0f) return;
@@ -154,13 +160,12 @@ void addStroke(TraceLight& light, std::span<const float* const> lines, std::size
         for (int dx = 0; dx <= window; ++dx) {
             const float dx2 = static_cast<float>(dx * dx);
             if (dx2 >= best) break;
-            for (const int c : {i - dx, i + dx}) {
-                if (c < 0 || c >= W) continue;
-                for (std::size_t l = 0; l < L; ++l) {
-                    const float dy = std::max({0.0f, light.spanTop[l * W + c] - py, py - light.spanBottom[l * W + c]});
-                    best = std::min(best, dx2 + dy * dy);
-                }
-                if (dx == 0) break;
+            for (std::size_t l = 0; l < L; ++l) {
+                const float* top = tops + l * stride + i;
+                const float* bottom = bottoms + l * stride + i;
+                const float left = std::max({0.0f, top[-dx] - py, py - bottom[-dx]});
+                const float right = std::max({0.0f, top[dx] - py, py - bottom[dx]});
+                best = std::min(best, dx2 + std::min(left * left, right * right));
             }
         }
         if (best >= reachSquared) return;
@@ -173,13 +178,12 @@ void addStroke(TraceLight& light, std::span<const float* const> lines, std::size
     for (int i = 0; i < W; ++i) {
         // The rows each line comes within reach of near this column, merged where they meet:
         // the rows between two lines far apart (a band's edges) are never visited.
-        const int left = std::max(0, i - window), right = std::min(W - 1, i + window);
         runs.clear();
         for (std::size_t l = 0; l < L; ++l) {
             float top = kFar, bottom = -kFar;
-            for (int c = left; c <= right; ++c) {
-                top = std::min(top, light.spanTop[l * W + c]);
-                bottom = std::max(bottom, light.spanBottom[l * W + c]);
+            for (int c = i - window; c <= i + window; ++c) {
+                top = std::min(top, tops[l * stride + c]);
+                bottom = std::max(bottom, bottoms[l * stride + c]);
             }
             if (top > bottom) continue;
             const int first = pixelIndex(std::floor(std::max(top - farthest, clipFrom)), light.height);
@@ -221,8 +225,8 @@ void lightBytes(const TraceLight& light, int first, int end, std::vector<unsigne
     constexpr float kScale = 255.0f / kLightHeadroom;
     const std::size_t from = static_cast<std::size_t>(first) * light.width;
     const std::size_t to = static_cast<std::size_t>(end) * light.width;
-    const float* level = light.level.data();
-    unsigned char* bytes = out.data();
+    const float* __restrict level = light.level.data();
+    unsigned char* __restrict bytes = out.data();
     // Comparisons rather than std::clamp, so that the loop vectorises.
     for (std::size_t i = from; i < to; ++i) {
         float v = level[i] * kScale + 0.5f;
