@@ -86,8 +86,8 @@ private:
     int partialFrames_ = 0;
     int framesSinceWhole_ = 0;
     PixelSize lastFrameSize_{};
-    // The last whole picture but for its animating widgets, while it is still what the
-    // window shows.
+    // The last kept whole picture, fresh while the window shows it but for the animating
+    // widgets.
     NVGLUframebuffer* backdrop_ = nullptr;
     PixelSize backdropSize_{};
     bool backdropFresh_ = false;

@@ -52,8 +52,8 @@ struct StrokePass {
     float alpha;
 };
 
-// Strokes the lines (n values each) as one path, each pass in turn: where lines meet or
-// overlap, a pass lights a pixel once. Only the rows between clipTop and clipBottom
+// Strokes the lines (n values each) as one path, each of up to four passes in turn: where
+// lines meet or overlap, a pass lights a pixel once. Only the rows between clipTop and clipBottom
 // (logical) are lit, each by the share of it that lies between them.
 void addStroke(TraceLight& light, std::span<const float* const> lines, std::size_t n,
                std::span<const StrokePass> passes, float clipTop, float clipBottom);
