@@ -7,12 +7,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/SecondsPerIteration.h"
 #include "kit/plugin/Plugin.h"
 #include "kit/ui/PresetBrowser.h"
 #include "kit/ui/PresetWidgets.h"
@@ -80,14 +80,6 @@ const Folder& folder() {
 }
 
 double listingSeconds = 0.0; // set by the baseline, which runs first
-
-template <class Body>
-double secondsPerIteration(benchmark::State& state, Body body) {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) body();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / static_cast<double>(state.iterations());
-}
 
 void report(benchmark::State& state, double seconds) {
     if (listingSeconds > 0.0) state.counters["x_listing"] = seconds / listingSeconds;

@@ -6,11 +6,11 @@
 // 16 ms editor tick.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <vector>
 
+#include "bench/SecondsPerIteration.h"
 #include "kit/ui/GainTrace.h"
 #include "kit/ui/TraceLight.h"
 #include "kit/ui/WaveformTrace.h"
@@ -44,14 +44,6 @@ struct Drums {
         gain.advance(1.0 / 60.0);
     }
 };
-
-template <class Body>
-double secondsPerIteration(benchmark::State& state, Body body) {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) body();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / static_cast<double>(state.iterations());
-}
 
 int pixels(float logical, float zoom) { return static_cast<int>(std::lround(logical * zoom)); }
 

@@ -213,13 +213,14 @@ void EditorWindow::tick() {
 }
 
 void EditorWindow::noteAnimatingRegions() {
-    std::vector<ui::Rect> animating;
-    root_.animatingRects(animating);
-    for (const ui::Rect& r : animating)
+    for (const auto& w : root_.widgets()) {
+        if (!w->isAnimating()) continue;
+        const ui::Rect& r = w->rect();
         if (std::none_of(regions_.begin(), regions_.end(), [&](const ui::Rect& q) {
                 return q.x == r.x && q.y == r.y && q.width == r.width && q.height == r.height;
             }))
             regions_.push_back(r);
+    }
 }
 
 void EditorWindow::realize() {

@@ -28,15 +28,7 @@ void GainTrace::advance(double) {
 bool GainTrace::isLive() const { return !empty_ || reader_.newest.min != 0.0f || reader_.newest.max != 0.0f; }
 
 void GainTrace::pixelColumns(float w, std::vector<float>& out) const {
-    const std::size_t n = pixelColumnCount(w);
-    out.resize(n);
-    for (std::size_t j = 0; j < n; ++j) {
-        const ColumnSpan span = historySpan(j, n);
-        float g = history_[span.first];
-        for (std::size_t k = span.first + 1; k < span.end; ++k)
-            if (std::fabs(history_[k]) > std::fabs(g)) g = history_[k];
-        out[j] = g;
-    }
+    foldPixelColumns(history_, w, out, [](float g, float next) { return std::fabs(next) > std::fabs(g) ? next : g; });
 }
 
 int GainTrace::shadeLevel(float gainDb) {

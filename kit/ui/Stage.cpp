@@ -184,9 +184,9 @@ void Stage::showLight(NVGcontext* vg, Rect r) {
     // to finish drawing the last frame with it.
     if (!imagesCurrent_) turn_ ^= 1;
     // One byte per pixel column, stretched down the display: black laid over it.
-    if (shadeBytes(light_, bytes_)) {
+    if (shadeBytes(light_, shadeBytes_)) {
         if (const int shade = sizedImage(vg, slot_->images[2 + turn_], light_.width, 1)) {
-            if (!imagesCurrent_) nvgUpdateImage(vg, shade, bytes_.data());
+            if (!imagesCurrent_) nvgUpdateImage(vg, shade, shadeBytes_.data());
             nvgGlobalCompositeOperation(vg, NVG_SOURCE_OVER);
             cover(shade, nvgRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
         }
@@ -194,7 +194,7 @@ void Stage::showLight(NVGcontext* vg, Rect r) {
     // One channel of light tinted by the accent, scaled back from the image's headroom.
     SlotImage& image = slot_->images[turn_];
     if (const int light = sizedImage(vg, image, light_.width, light_.height)) {
-        if (!imagesCurrent_) updateLight(vg, image, light_, bytes_);
+        if (!imagesCurrent_) updateLight(vg, image, light_, lightBytes_);
         nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE);
         const NVGcolor accent = paletteColour(&Palette::accent);
         cover(light, nvgRGBAf(accent.r * kLightHeadroom, accent.g * kLightHeadroom, accent.b * kLightHeadroom, 1.0f));

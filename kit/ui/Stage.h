@@ -46,7 +46,8 @@ private:
     void showLight(NVGcontext* vg, Rect r);
 
     TraceLight light_;
-    std::vector<unsigned char> bytes_; // an image's new content, kept to allocate once
+    // The images' new content, kept so that drawing allocates nothing.
+    std::vector<unsigned char> shadeBytes_, lightBytes_;
     float zoom_ = 1.0f; // the window's, as the last offscreen pass gave it
     bool imagesCurrent_ = false; // the images hold this frame's light
     int turn_ = 0;               // which of the slot's two images of each kind are this frame's

@@ -1,8 +1,10 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "kit/plugin/TraceRing.h"
 
@@ -60,6 +62,20 @@ inline ColumnSpan historySpan(std::size_t j, std::size_t n) {
     const std::size_t first = std::min(j * kTraceColumns / n, kTraceColumns - 1);
     const std::size_t end = std::min((j + 1) * kTraceColumns / n, kTraceColumns);
     return {first, std::max(end, first + 1)};
+}
+
+// The pixel columns of a trace w units wide, left to right: the history columns each shows,
+// folded into one by merge(kept, next).
+template <class T, class Merge>
+void foldPixelColumns(const std::array<T, kTraceColumns>& history, float w, std::vector<T>& out, Merge&& merge) {
+    const std::size_t n = pixelColumnCount(w);
+    out.resize(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        const ColumnSpan span = historySpan(j, n);
+        T kept = history[span.first];
+        for (std::size_t k = span.first + 1; k < span.end; ++k) kept = merge(kept, history[k]);
+        out[j] = kept;
+    }
 }
 
 } // namespace kit::ui

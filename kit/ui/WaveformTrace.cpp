@@ -27,17 +27,8 @@ bool WaveformTrace::isLive() const {
 }
 
 void WaveformTrace::pixelColumns(float w, std::vector<Band>& out) const {
-    const std::size_t n = pixelColumnCount(w);
-    out.resize(n);
-    for (std::size_t j = 0; j < n; ++j) {
-        const ColumnSpan span = historySpan(j, n);
-        Band b = history_[span.first];
-        for (std::size_t k = span.first + 1; k < span.end; ++k) {
-            b.low = std::min(b.low, history_[k].low);
-            b.high = std::max(b.high, history_[k].high);
-        }
-        out[j] = b;
-    }
+    foldPixelColumns(history_, w, out,
+                     [](Band b, Band next) { return Band{std::min(b.low, next.low), std::max(b.high, next.high)}; });
 }
 
 void WaveformTrace::drawLive(NVGcontext*, TraceLight& light, Rect r, float glow) {

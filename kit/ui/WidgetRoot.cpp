@@ -90,11 +90,6 @@ void WidgetRoot::drawRegions(NVGcontext* vg, double dt, const std::vector<Rect>&
     }
 }
 
-void WidgetRoot::animatingRects(std::vector<Rect>& out) const {
-    for (const auto& w : widgets_)
-        if (w->isAnimating()) out.push_back(w->rect());
-}
-
 bool WidgetRoot::isAnimating() const {
     for (const auto& w : widgets_)
         if (w->isAnimating()) return true;

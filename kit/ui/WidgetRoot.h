@@ -60,8 +60,6 @@ public:
     // overlay nor a popup.
     void drawRegions(NVGcontext* vg, double dt, const std::vector<Rect>& regions, float zoom);
     bool isAnimating() const;
-    // Appends the rectangles of the widgets that animate.
-    void animatingRects(std::vector<Rect>& out) const;
 
     void pointerPress(Point pos, bool fine, bool isDouble);
     void pointerRelease();

@@ -13,6 +13,16 @@ using namespace kit::test;
 
 namespace {
 
+// One block on the audio thread that sets the probe's latency to `frames`.
+void processWithLatency(PluginInstance& p, double frames) {
+    AudioPorts in, out;
+    in.addPort(2, 64);
+    out.addPort(2, 64);
+    InputEvents ev;
+    ev.paramValue(0, kProbeLatency, frames);
+    p.process(in, out, 64, &ev);
+}
+
 TEST(HostQuirks, ActivatingAgainInsideLatencyChangedDoesNotLoop) {
     TestHost host;
     PluginInstance p(probeModule(), host, kProbeEffectId);
@@ -27,12 +37,7 @@ TEST(HostQuirks, ActivatingAgainInsideLatencyChangedDoesNotLoop) {
     EXPECT_EQ(nested, 1);
 
     // A new latency: the restart is asked for, the host activates, reports once, activates again.
-    AudioPorts in, out;
-    in.addPort(2, 64);
-    out.addPort(2, 64);
-    InputEvents ev;
-    ev.paramValue(0, kProbeLatency, 240);
-    p.process(in, out, 64, &ev);
+    processWithLatency(p, 240);
     host.serveCallbacks(p.plugin());
     ASSERT_EQ(host.restartRequests, 1);
     ASSERT_TRUE(p.activate(48000));
@@ -98,12 +103,7 @@ TEST(HostQuirks, AHostThatNeverCallsBackHearsTheLatencyAtItsNextActivation) {
     TestHost host; // its request_callback is only counted, as in hosts that never call back
     PluginInstance p(probeModule(), host, kProbeEffectId);
     ASSERT_TRUE(p.activate(48000));
-    AudioPorts in, out;
-    in.addPort(2, 64);
-    out.addPort(2, 64);
-    InputEvents ev;
-    ev.paramValue(0, kProbeLatency, 240);
-    p.process(in, out, 64, &ev);
+    processWithLatency(p, 240);
     EXPECT_EQ(host.callbackRequests, 1);
     // The editor timer asks nothing of the host's restart handling: the one host seen never
     // calling back also crashed or hung when asked from there.
