@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,10 +60,16 @@ TEST(SnapterVst3, FactoryAndClassInfo) {
 }
 
 // The bundle carries moduleinfo.json where the build writes one (Linux).
-#ifdef KIT_SNAPTER_MODULEINFO
+#ifdef KIT_SNAPTER_HAS_MODULEINFO
+// Where hosts look for it: Contents/Resources/ beside the module's Contents/x86_64-linux/.
+std::string bundledModuleInfo() {
+    const std::filesystem::path module(KIT_SNAPTER_MODULE);
+    return (module.parent_path().parent_path() / "Resources" / "moduleinfo.json").string();
+}
+
 // The fields of the bundle's moduleinfo.json, read as JSON by CMake; empty when it fails.
 std::map<std::string, std::string> moduleInfoFields() {
-    const std::string command = std::string("\"") + KIT_CMAKE_COMMAND + "\" -DFILE=\"" + KIT_SNAPTER_MODULEINFO +
+    const std::string command = std::string("\"") + KIT_CMAKE_COMMAND + "\" -DFILE=\"" + bundledModuleInfo() +
                                 "\" -P \"" + KIT_MODULEINFO_FIELDS + "\" 2>&1";
     std::map<std::string, std::string> fields;
     FILE* pipe = popen(command.c_str(), "r");
@@ -86,7 +93,7 @@ std::map<std::string, std::string> moduleInfoFields() {
 TEST(SnapterVst3, ModuleInfoSaysWhatTheFactorySays) {
     ASSERT_TRUE(snapter().loaded()) << snapter().error();
     std::map<std::string, std::string> json = moduleInfoFields();
-    ASSERT_FALSE(json.empty()) << KIT_SNAPTER_MODULEINFO << " is not the expected JSON";
+    ASSERT_FALSE(json.empty()) << bundledModuleInfo() << " is not the expected JSON";
 
     IPluginFactory* f = snapter().factory();
     PFactoryInfo fi;
