@@ -26,6 +26,7 @@ void Plugin::reset() {}
 bool Plugin::isResizable() const { return false; }
 Size Plugin::minimumEditorSize() const { return defaultEditorSize(); }
 std::uint32_t Plugin::latencySamples() const { return 0; }
+bool Plugin::changeLatencyLive(std::uint32_t) { return false; }
 std::int32_t Plugin::editorLayoutKey() const { return 0; }
 void Plugin::saveExtraNumbers(NumberList&) const {}
 void Plugin::loadExtraNumbers(const NumberList&) {}
@@ -54,13 +55,15 @@ bool Plugin::activate(double sampleRate) {
     // A rate the DSP cannot run at is refused rather than turned into NaN coefficients.
     if (!std::isfinite(sampleRate) || sampleRate <= 0.0) return false;
     sampleRate_ = sampleRate;
-    reportedLatency_ = latencySamples();
+    const std::uint32_t latency = latencySamples();
+    reportedLatency_.store(latency, std::memory_order_release);
+    framesWaitedForRestart_ = 0;
     restartRequested_.store(false, std::memory_order_release);
     restartWanted_.store(false, std::memory_order_release);
     // Only news is reported: some hosts answer changed() by activating again at once, which
     // must not loop.
-    if (reportedLatency_ != latencyHeard_) {
-        latencyHeard_ = reportedLatency_;
+    if (latency != latencyHeard_) {
+        latencyHeard_ = latency;
         host::latencyChanged(host_);
     }
     prepare(sampleRate);

@@ -63,6 +63,10 @@ public:
     virtual bool isResizable() const;
     virtual Size minimumEditorSize() const;
     virtual std::uint32_t latencySamples() const;
+    // Audio thread: the product starts delaying by `frames` now, without a new activation;
+    // false where it cannot (the new latency then waits for the next activation). Called when
+    // the host's restart has not come in time, and when processing starts.
+    virtual bool changeLatencyLive(std::uint32_t frames);
     virtual std::int32_t editorLayoutKey() const;
     virtual void saveExtraNumbers(NumberList& numbers) const;
     virtual void loadExtraNumbers(const NumberList& numbers);
@@ -183,23 +187,30 @@ public:
     // The host's call on the main thread after the audio thread asked for one: a latency
     // restart is requested from here, and edits that waited for room go on to the host.
     void onMainThread();
-    // The editor's 16 ms timer: wanted text rescans go out and waiting edits move on, then
-    // the editor ticks.
+    // The editor's 16 ms timer: waiting edits move on, then the editor ticks.
     void onEditorTimer();
+    // Audio thread: a latency that changed while the plug-in was not processing is taken up
+    // before the first block.
+    void startProcessing();
     void setOfflineRender(bool offline) { offline_ = offline; }
 
     double sampleRate() const { return sampleRate_; }
-    std::uint32_t reportedLatency() const { return reportedLatency_; }
+    // The latency the processing has: set at activation, and where the host's restart did not
+    // come, by the audio thread when the product took up a new one live.
+    std::uint32_t reportedLatency() const { return reportedLatency_.load(std::memory_order_acquire); }
+    // How long a changed latency waits for the host's restart before it is taken up live.
+    static constexpr double kRestartWaitSeconds = 0.2;
 
 private:
     void fillRecord();
     void queueEdit(EditKind kind, std::uint32_t id, double value);
     void drainEdits(const clap_output_events* out);
     void moveEditBacklog();
-    void askForTextRescan();
-    void rescanWantedTexts();
     void askForMainThread();
-    void requestRestartOnLatencyChange();
+    // Audio thread, after each block: a changed latency asks for the host's restart once, and
+    // is taken up live if the restart has not come within kRestartWaitSeconds of audio.
+    void followLatencyChange(std::uint32_t frames);
+    void takeUpLatencyLive(std::uint32_t latency);
     // Main thread: a change made here that moves the latency is noted at once (the audio
     // thread may not run), and the restart asked for at the next clean point.
     void noteLatencyChange();
@@ -223,7 +234,6 @@ private:
     EditEventQueue edits_;
     EditBacklog editBacklog_;                 // main thread
     std::atomic<bool> backlogWaiting_{false}; // the backlog holds edits
-    bool textRescanWanted_ = false;           // main thread
     std::unique_ptr<Editor> editorWindow_;
     EditorSettings editorSettings_;
     PresetStore presets_;
@@ -241,7 +251,8 @@ private:
     const EditorSupport* editorSupport_ = nullptr;
     PluginEditorContext editorContext_{*this};
     double sampleRate_ = 48000.0;
-    std::uint32_t reportedLatency_ = 0;
+    std::atomic<std::uint32_t> reportedLatency_{0};
+    std::uint64_t framesWaitedForRestart_ = 0; // audio thread
     std::optional<std::uint32_t> latencyHeard_; // what the host was last told, through changed()
     std::atomic<bool> restartRequested_{false}; // at most once between two activations
     std::atomic<bool> restartWanted_{false};    // set by the audio thread, taken on the main thread

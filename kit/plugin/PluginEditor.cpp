@@ -20,8 +20,6 @@ bool Plugin::createEditor() {
 }
 
 void Plugin::onEditorTimer() {
-    // First, while nothing of the editor is running: the host may close it right here.
-    rescanWantedTexts();
     moveEditBacklog();
     if (editorWindow_) editorWindow_->tick();
 }

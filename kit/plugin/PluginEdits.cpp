@@ -16,19 +16,6 @@ void Plugin::queueEdit(EditKind kind, std::uint32_t id, double value) {
     if (kind == EditKind::Value) noteLatencyChange();
 }
 
-// Edits run inside the editor's own event handling, and some hosts answer a rescan by
-// closing the editor on the spot: the texts are rescanned from the host's next callback.
-void Plugin::askForTextRescan() {
-    textRescanWanted_ = true;
-    askForMainThread();
-}
-
-void Plugin::rescanWantedTexts() {
-    if (!textRescanWanted_) return;
-    textRescanWanted_ = false;
-    host::rescanParams(host_, CLAP_PARAM_RESCAN_TEXT);
-}
-
 void Plugin::moveEditBacklog() {
     if (editBacklog_.empty()) return;
     if (editBacklog_.moveInto(edits_)) host::requestParamsFlush(host_);
@@ -47,8 +34,9 @@ void Plugin::endGesture(std::uint32_t id) {
 
 void Plugin::setParameter(std::uint32_t id, double value) {
     if (!params_.setValue(id, value)) return;
+    // The value event alone makes the host show the new text: a text rescan could reach a
+    // host before it has taken in the value, and some hosts then find values that differ.
     queueEdit(EditKind::Value, id, params_.getValue(id));
-    if (isStepped(*params_.findSpec(id))) askForTextRescan();
 }
 
 bool Plugin::setParameterFromText(std::uint32_t id, std::string_view text) {
@@ -58,10 +46,7 @@ bool Plugin::setParameterFromText(std::uint32_t id, std::string_view text) {
     if (!value) return false;
     beginChange();
     queueEdit(EditKind::GestureBegin, id, 0.0);
-    if (params_.setValue(id, *value)) {
-        queueEdit(EditKind::Value, id, params_.getValue(id));
-        if (isStepped(*spec)) askForTextRescan();
-    }
+    if (params_.setValue(id, *value)) queueEdit(EditKind::Value, id, params_.getValue(id));
     queueEdit(EditKind::GestureEnd, id, 0.0);
     endChange();
     return true;

@@ -36,7 +36,7 @@ clap_process_status Plugin::process(const clap_process* data) {
     drainEdits(data->out_events);
     PluginSink sink(*this);
     const bool usable = runSubBlocks(*data, {mode_, hasSidechain(), sampleRate_}, notes_, sink);
-    requestRestartOnLatencyChange();
+    followLatencyChange(data->frames_count);
     if (!usable) passThrough(*data);
     return CLAP_PROCESS_CONTINUE;
 }
@@ -81,18 +81,37 @@ void Plugin::askForMainThread() {
     if (!callbackRequested_.exchange(true, std::memory_order_acq_rel)) host::requestCallback(host_);
 }
 
-// The new latency takes effect at the next activation; the host is asked once to get there,
-// from the main thread: some hosts ignore a restart asked for on the audio thread, or hang
-// in it while rendering offline.
-void Plugin::requestRestartOnLatencyChange() {
-    if (latencySamples() == reportedLatency_ || !host_ || restartRequested_.load(std::memory_order_acquire)) return;
-    if (restartRequested_.exchange(true, std::memory_order_acq_rel)) return;
-    restartWanted_.store(true, std::memory_order_release);
-    askForMainThread();
+// The new latency belongs to the next activation, where the host hears of it and makes up for
+// it; the host is asked once to get there, from the main thread: some hosts ignore a restart
+// asked for on the audio thread, or hang in it while rendering offline. Hosts that never
+// restart, or only at their next stop, would leave the sound apart from the control: after a
+// short wait the product takes the new latency up live, which the host cannot make up for
+// until it activates the plug-in again.
+void Plugin::followLatencyChange(std::uint32_t frames) {
+    const std::uint32_t wanted = latencySamples();
+    if (wanted == reportedLatency()) {
+        framesWaitedForRestart_ = 0;
+        return;
+    }
+    if (host_ && !restartRequested_.exchange(true, std::memory_order_acq_rel)) {
+        restartWanted_.store(true, std::memory_order_release);
+        askForMainThread();
+    }
+    framesWaitedForRestart_ += frames;
+    if (static_cast<double>(framesWaitedForRestart_) >= kRestartWaitSeconds * sampleRate_) takeUpLatencyLive(wanted);
+}
+
+void Plugin::takeUpLatencyLive(std::uint32_t latency) {
+    if (changeLatencyLive(latency)) reportedLatency_.store(latency, std::memory_order_release);
+    framesWaitedForRestart_ = 0;
+}
+
+void Plugin::startProcessing() {
+    if (latencySamples() != reportedLatency()) takeUpLatencyLive(latencySamples());
 }
 
 void Plugin::noteLatencyChange() {
-    if (active_ && host_ && latencySamples() != reportedLatency_ &&
+    if (active_ && host_ && latencySamples() != reportedLatency() &&
         !restartRequested_.exchange(true, std::memory_order_acq_rel)) {
         restartWanted_.store(true, std::memory_order_release);
         askForMainThread();
@@ -109,7 +128,6 @@ void Plugin::requestWantedRestart() {
 void Plugin::onMainThread() {
     callbackRequested_.store(false, std::memory_order_release);
     requestWantedRestart();
-    rescanWantedTexts();
     moveEditBacklog();
 }
 

@@ -28,7 +28,10 @@ void cbDeactivate(const clap_plugin* p) {
     if (auto* self = Plugin::fromClap(p)) self->deactivate();
 }
 
-bool cbStartProcessing(const clap_plugin*) { return true; }
+bool cbStartProcessing(const clap_plugin* p) {
+    if (auto* self = Plugin::fromClap(p)) self->startProcessing();
+    return true;
+}
 
 void cbStopProcessing(const clap_plugin*) {}
 

@@ -245,7 +245,6 @@ tresult PLUGIN_API Component::setActive(TBool state) {
     if ((state != 0) == active_) return kResultOk;
     if (state) return activatePlugin() ? kResultOk : kResultFalse;
     deactivatePlugin();
-    service();
     return kResultOk;
 }
 
@@ -286,14 +285,13 @@ tresult PLUGIN_API Component::setState(IBStream* stream) {
     loadingState_ = true;
     const bool ok = state_->load(plugin_, in.stream());
     loadingState_ = false;
-    announceValueChanges(false);
+    absorbValueChanges();
     return ok ? kResultOk : kResultFalse;
 }
 
 tresult PLUGIN_API Component::getState(IBStream* stream) {
     if (!stream) return kInvalidArgument;
     if (!plugin_ || !state_) return kResultFalse;
-    service();
     HostOutput out(stream);
     const bool ok = state_->save(plugin_, out.stream());
     return ok && !out.failed() ? kResultOk : kResultFalse;
@@ -383,7 +381,9 @@ tresult PLUGIN_API Component::process(ProcessData& data) {
         return kResultOk;
     }
 
-    auto wire = [](std::vector<clap_audio_buffer>& buffers, AudioBusBuffers* host, int32 hostCount) {
+    // The host's silence flags describe its inputs; the outputs' mask starts empty, and only
+    // the plug-in sets bits in it.
+    auto wire = [](std::vector<clap_audio_buffer>& buffers, AudioBusBuffers* host, int32 hostCount, bool input) {
         for (std::size_t i = 0; i < buffers.size(); ++i) {
             clap_audio_buffer& b = buffers[i];
             b = clap_audio_buffer{};
@@ -395,11 +395,11 @@ tresult PLUGIN_API Component::process(ProcessData& data) {
             if (!complete) continue;
             b.data32 = h.channelBuffers32;
             b.channel_count = static_cast<uint32_t>(h.numChannels);
-            b.constant_mask = h.silenceFlags;
+            b.constant_mask = input ? h.silenceFlags : 0;
         }
     };
-    wire(inBuffers_, data.inputs, data.numInputs);
-    wire(outBuffers_, data.outputs, data.numOutputs);
+    wire(inBuffers_, data.inputs, data.numInputs, true);
+    wire(outBuffers_, data.outputs, data.numOutputs, false);
 
     clap_event_transport transport{};
     if (data.processContext) transport = transportFrom(*data.processContext, sampleRate_);
@@ -462,7 +462,7 @@ tresult PLUGIN_API Component::setComponentState(IBStream* stream) {
         ok = state_->load(plugin_, in.stream());
         loadingState_ = false;
     }
-    announceValueChanges(false);
+    absorbValueChanges();
     return ok ? kResultOk : kResultFalse;
 }
 
@@ -520,7 +520,6 @@ ParamValue PLUGIN_API Component::plainParamToNormalized(ParamID id, ParamValue p
 }
 
 ParamValue PLUGIN_API Component::getParamNormalized(ParamID id) {
-    service();
     const ParamEntry* p = paramFor(id);
     return p ? toNormalized(*p, currentPlain(*p)) : 0.0;
 }
@@ -555,7 +554,6 @@ tresult PLUGIN_API Component::setComponentHandler(IComponentHandler* handler) {
     if (handler_) handler_->release();
     handler_ = handler;
     hostMenu_.setHandler(handler);
-    service();
     return kResultOk;
 }
 
@@ -609,13 +607,31 @@ void Component::service() {
     }
     PluginEdit edit;
     while (edits_.pop(edit)) forwardEdit(edit);
+    if (announceWanted_) {
+        announceWanted_ = false;
+        announceValueChanges();
+    }
     if (restartRequested_.exchange(false)) {
         // Re-activation brings the new latency; while audio runs, the host's own cycle does.
         if (active_ && !processingWanted_) {
             deactivatePlugin();
             activatePlugin();
         }
-        if (handler_) handler_->restartComponent(kLatencyChanged);
+        restartFlags_ |= kLatencyChanged;
+    }
+    if (dirtyWanted_) {
+        dirtyWanted_ = false;
+        IComponentHandler2* h2 = nullptr;
+        if (handler_ && handler_->queryInterface(IComponentHandler2::iid, reinterpret_cast<void**>(&h2)) == kResultOk &&
+            h2) {
+            h2->setDirty(true);
+            h2->release();
+        }
+    }
+    // One restart for all that changed; the host may call back into the component from it.
+    if (const int32_t flags = restartFlags_; flags && handler_) {
+        restartFlags_ = 0;
+        handler_->restartComponent(flags);
     }
     servicing_ = false;
 }
@@ -639,23 +655,28 @@ void Component::forwardEdit(const PluginEdit& edit) {
     }
 }
 
-// Values the plug-in changed on its own reach the host as edits (so automation and the
-// controller agree), except while the host itself restores a state.
-void Component::announceValueChanges(bool asEdits) {
-    bool changed = false;
+void Component::announceValueChanges() {
     for (std::size_t i = 0; i < table_.size(); ++i) {
         const ParamEntry& p = table_.at(i);
         const double n = toNormalized(p, currentPlain(p));
         if (n == told_[i]) continue;
         told_[i] = n;
-        changed = true;
-        if (asEdits && handler_) {
+        if (handler_) {
             handler_->beginEdit(p.info.id);
             handler_->performEdit(p.info.id, n);
             handler_->endEdit(p.info.id);
         }
     }
-    if (changed && !asEdits && handler_) handler_->restartComponent(kParamValuesChanged);
+}
+
+void Component::absorbValueChanges() {
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+        const ParamEntry& p = table_.at(i);
+        const double n = toNormalized(p, currentPlain(p));
+        if (n == told_[i]) continue;
+        told_[i] = n;
+        restartFlags_ |= kParamValuesChanged;
+    }
 }
 
 // ---- HostHandler ----
@@ -670,11 +691,18 @@ void Component::rescanParams(clap_param_rescan_flags flags) {
     if (!isMainThread()) return;
     if ((flags & (CLAP_PARAM_RESCAN_INFO | CLAP_PARAM_RESCAN_ALL)) && !active_) {
         loadParams();
-        if (handler_) handler_->restartComponent(kParamTitlesChanged | kParamValuesChanged);
+        restartFlags_ |= kParamTitlesChanged | kParamValuesChanged;
         return;
     }
-    if (flags & CLAP_PARAM_RESCAN_VALUES) announceValueChanges(!loadingState_);
-    if ((flags & CLAP_PARAM_RESCAN_TEXT) && handler_) handler_->restartComponent(kParamValuesChanged);
+    // While the host restores a state it reads the values again itself; otherwise the
+    // plug-in changed them on its own (undo, a preset), and the host hears edits.
+    if (flags & CLAP_PARAM_RESCAN_VALUES) {
+        if (loadingState_)
+            absorbValueChanges();
+        else
+            announceWanted_ = true;
+    }
+    if (flags & CLAP_PARAM_RESCAN_TEXT) restartFlags_ |= kParamValuesChanged;
 }
 
 // The host reads the latency when it re-activates; nothing to pass on meanwhile.
@@ -737,11 +765,7 @@ bool Component::unregisterFd(int fd) {
 }
 
 void Component::markDirty() {
-    IComponentHandler2* h2 = nullptr;
-    if (handler_ && handler_->queryInterface(IComponentHandler2::iid, reinterpret_cast<void**>(&h2)) == kResultOk && h2) {
-        h2->setDirty(true);
-        h2->release();
-    }
+    if (isMainThread()) dirtyWanted_ = true;
 }
 
 bool Component::offersContextMenu() const { return hostMenu_.available(); }
@@ -769,6 +793,7 @@ void Component::timerFired(clap_id id) {
 
 void Component::fdReady(int fd, clap_posix_fd_flags_t flags) {
     if (plugin_ && posixFd_ && posixFd_->on_fd) posixFd_->on_fd(plugin_, fd, flags);
+    service();
 }
 
 void Component::serviceTick() { service(); }

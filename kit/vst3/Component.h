@@ -25,11 +25,14 @@ class PlugView;
 // the plug-in only through its CLAP interfaces.
 //
 // Threads: the host's UI thread, the one that calls initialize, is CLAP's main thread; the
-// thread inside process is its audio thread. Edits the plug-in reports from process reach
-// the host's component handler on the main thread, through a lock-free queue drained by the
-// adapter's tick (the Linux run loop's, on Windows a Win32 timer's) or by the next main-thread
-// call. No bypass parameter is added: a host bypasses the plug-in on its own unless the
-// plug-in declares a bypass parameter.
+// thread inside process is its audio thread.
+//
+// The host's component handler is called only from the adapter's own tick (the Linux run
+// loop's, on Windows a Win32 timer's), never from inside a call the host makes: hosts call
+// back into the component from within restartComponent, and some deadlock when they are
+// called again from there. So edits the plug-in reports from process, restarts and value
+// announcements wait for the next tick. No bypass parameter is added: a host bypasses the
+// plug-in on its own unless the plug-in declares a bypass parameter.
 class Component final : public Steinberg::Vst::IComponent,
                         public Steinberg::Vst::IAudioProcessor,
                         public Steinberg::Vst::IProcessContextRequirements,
@@ -127,10 +130,15 @@ private:
     bool activatePlugin();
     void deactivatePlugin();
     void stopProcessing();
-    // Main thread: hands queued edits to the host, restarts, flushes and callbacks.
+    // Main thread, from the adapter's tick only: the plug-in's callbacks and flushes, then
+    // everything that waits for the host: edits, value announcements, restarts, dirt.
     void service();
     void forwardEdit(const PluginEdit& edit);
-    void announceValueChanges(bool asEdits);
+    // Values the plug-in changed on its own reach the host as edits, so that automation and
+    // the controller agree.
+    void announceValueChanges();
+    // Values a state the host restored has changed: the host reads them again once told.
+    void absorbValueChanges();
     const ParamEntry* paramFor(Steinberg::Vst::ParamID id) const;
     double currentPlain(const ParamEntry& p) const;
     // A global target, or a parameter the table knows.
@@ -207,6 +215,10 @@ private:
     std::atomic<bool> processingWanted_{false};
     bool servicing_ = false;
     bool loadingState_ = false;
+    // Main thread: what waits for the next tick.
+    int32_t restartFlags_ = 0;
+    bool announceWanted_ = false;
+    bool dirtyWanted_ = false;
     std::atomic<bool> started_{false};
     std::atomic<bool> restartRequested_{false};
     std::atomic<bool> callbackRequested_{false};

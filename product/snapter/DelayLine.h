@@ -38,19 +38,31 @@ inline void writeRing(float* ring, std::size_t length, std::size_t to, const flo
     std::copy(in + first, in + count, ring);
 }
 
-// Passes a chunk through the line: delayed[n] is the input `delay` frames before in[n]
-// (taken from the line while that lies before the chunk), and the line then holds the
-// newest inputs. Frame by frame the write position steps once per frame, wrapping at the
-// buffer length; `position` is where the frame before the chunk was written (the caller
-// steps it on by the chunk's length). `delay` is below the buffer length.
+// The chunk as heard through the line, which is left as it is: delayed[n] is the input
+// `delay` frames before in[n] (taken from the line while that lies before the chunk).
+// Frame by frame the write position steps once per frame, wrapping at the buffer length;
+// `position` is where the frame before the chunk was written (the caller steps it on by the
+// chunk's length). `delay` is below the buffer length.
+inline void readDelayed(const DelayLine& line, std::uint64_t position, std::uint32_t delay, const float* in,
+                        float* delayed, std::uint32_t count) {
+    const std::size_t length = line.buffer.size();
+    const std::uint32_t early = std::min(delay, count);
+    readRing(line.buffer.data(), length, static_cast<std::size_t>((position + 1 + length - delay) % length), delayed,
+             early);
+    std::copy(in, in + (count - early), delayed + early);
+}
+
+// The line takes the chunk's inputs; it then holds the newest ones.
+inline void writeDelayLine(DelayLine& line, std::uint64_t position, const float* in, std::uint32_t count) {
+    const std::size_t length = line.buffer.size();
+    writeRing(line.buffer.data(), length, static_cast<std::size_t>((position + 1) % length), in, count);
+}
+
+// Passes a chunk through the line: readDelayed, then writeDelayLine.
 inline void delayChunk(DelayLine& line, std::uint64_t position, std::uint32_t delay, const float* in,
                        float* delayed, std::uint32_t count) {
-    const std::size_t length = line.buffer.size();
-    float* b = line.buffer.data();
-    const std::uint32_t early = std::min(delay, count);
-    readRing(b, length, static_cast<std::size_t>((position + 1 + length - delay) % length), delayed, early);
-    std::copy(in, in + (count - early), delayed + early);
-    writeRing(b, length, static_cast<std::size_t>((position + 1) % length), in, count);
+    readDelayed(line, position, delay, in, delayed, count);
+    writeDelayLine(line, position, in, count);
 }
 
 } // namespace ozr

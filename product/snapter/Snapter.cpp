@@ -18,6 +18,16 @@ std::uint32_t lookaheadFrames(double sampleRate) {
     return static_cast<std::uint32_t>(std::round(sampleRate * 5.0 / 1000.0));
 }
 
+// Fades `to` in over `from`: frame n takes the share (done + n + 1) / length of `to`, until
+// the fade ends.
+void crossfade(const float* from, float* to, std::uint32_t count, std::uint32_t done, std::uint32_t length) {
+    const std::uint32_t fading = std::min(count, length - done);
+    for (std::uint32_t n = 0; n < fading; ++n) {
+        const float share = static_cast<float>(done + n + 1) / static_cast<float>(length);
+        to[n] = from[n] + (to[n] - from[n]) * share;
+    }
+}
+
 // A parameter in percent as a factor, limited to [lo, hi].
 float unit(double percent, double lo, double hi) { return static_cast<float>(std::clamp(percent / 100.0, lo, hi)); }
 
@@ -39,9 +49,23 @@ void Snapter::prepare(double sampleRate) {
     resizeDelayLine(left_, lookahead + 1);
     resizeDelayLine(right_, lookahead + 1);
     position_ = 0;
-    // The delay follows the latency reported at this activation, not later Lookahead changes.
+    // The delay follows the latency reported at this activation; a later Lookahead change
+    // waits for the host's restart, or is taken up live.
     delay_ = std::min(lookahead, reportedLatency());
+    fadeLength_ = std::max<std::uint32_t>(1, lookahead);
     reset();
+}
+
+// The line always holds the newest inputs, so the sound can fade over to the new delay at
+// once, over as long as the lookahead lasts.
+bool Snapter::changeLatencyLive(std::uint32_t frames) {
+    const auto delay = static_cast<std::uint32_t>(std::min<std::size_t>(frames, left_.buffer.size() - 1));
+    if (delay != delay_) {
+        fadeFrom_ = delay_;
+        delay_ = delay;
+        fadeLeft_ = fadeLength_;
+    }
+    return true;
 }
 
 void Snapter::reset() {
@@ -51,6 +75,7 @@ void Snapter::reset() {
     clearDelayLine(left_);
     clearDelayLine(right_);
     position_ = 0;
+    fadeLeft_ = 0;
 }
 
 void Snapter::processBlock(kit::ProcessBlock& block) {
@@ -73,6 +98,8 @@ void Snapter::processBlock(kit::ProcessBlock& block) {
     float gain[kChunk];
     float delayedLeft[kChunk];
     float delayedRight[kChunk];
+    float fadingLeft[kChunk];
+    float fadingRight[kChunk];
     OutputShares shares;
     for (std::uint32_t start = 0; start < block.frames; start += kChunk) {
         const std::uint32_t count = std::min(kChunk, block.frames - start);
@@ -103,17 +130,20 @@ void Snapter::processBlock(kit::ProcessBlock& block) {
         stepOutputShares(shaper_.clip, mix_, dry_, count, shares);
         linearGains(keptGain, gain, count);
 
-        // Without a delay the line is never read (the delay changes only in prepare, which
-        // clears it), so the input itself is the delayed signal.
-        const float* xl = inL;
-        const float* xr = inR;
-        if (delay_ > 0) {
-            delayChunk(left_, position_, delay_, inL, delayedLeft, count);
-            delayChunk(right_, position_, delay_, inR, delayedRight, count);
-            xl = delayedLeft;
-            xr = delayedRight;
+        readDelayed(left_, position_, delay_, inL, delayedLeft, count);
+        readDelayed(right_, position_, delay_, inR, delayedRight, count);
+        if (fadeLeft_ > 0) {
+            readDelayed(left_, position_, fadeFrom_, inL, fadingLeft, count);
+            readDelayed(right_, position_, fadeFrom_, inR, fadingRight, count);
+            crossfade(fadingLeft, delayedLeft, count, fadeLength_ - fadeLeft_, fadeLength_);
+            crossfade(fadingRight, delayedRight, count, fadeLength_ - fadeLeft_, fadeLength_);
+            fadeLeft_ -= std::min(fadeLeft_, count);
         }
+        writeDelayLine(left_, position_, inL, count);
+        writeDelayLine(right_, position_, inR, count);
         position_ = (position_ + count) % left_.buffer.size();
+        const float* xl = delayedLeft;
+        const float* xr = delayedRight;
         // The display takes the delayed input before the outputs are written: the host may
         // process in place.
         kit::feedTrace(waveformRing_, {xl, count}, {xr, count}, block, start, sampleRate());

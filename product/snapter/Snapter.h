@@ -18,6 +18,7 @@ public:
     void reset() override;
     void processBlock(kit::ProcessBlock& block) override;
     std::uint32_t latencySamples() const override;
+    bool changeLatencyLive(std::uint32_t frames) override;
     kit::Size defaultEditorSize() const override { return {880.0f, 600.0f}; }
     kit::Size minimumEditorSize() const override { return {880.0f, 520.0f}; }
     bool isResizable() const override { return true; }
@@ -43,6 +44,10 @@ private:
     DelayLine left_;
     DelayLine right_;
     std::uint32_t delay_ = 0;
+    // A delay changed live fades over from the one before it.
+    std::uint32_t fadeFrom_ = 0;
+    std::uint32_t fadeLeft_ = 0;
+    std::uint32_t fadeLength_ = 1;
     std::uint64_t position_ = 0;
     Layout layout_ = nullptr;
 };

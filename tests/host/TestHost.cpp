@@ -1,5 +1,6 @@
 #include "tests/host/TestHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -28,7 +29,16 @@ TestHost::TestHost() {
     host_.request_process = [](const clap_host* h) { self(h)->processRequests++; };
     host_.request_callback = [](const clap_host* h) { self(h)->callbackRequests++; };
 
-    params_.rescan = [](const clap_host* h, clap_param_rescan_flags f) { self(h)->rescans.push_back(f); };
+    params_.rescan = [](const clap_host* h, clap_param_rescan_flags f) {
+        TestHost* t = self(h);
+        t->rescans.push_back(f);
+        if (!t->checked || (f & (CLAP_PARAM_RESCAN_VALUES | CLAP_PARAM_RESCAN_ALL))) return;
+        const auto* params = static_cast<const clap_plugin_params*>(t->checked->get_extension(t->checked, CLAP_EXT_PARAMS));
+        for (const auto& [id, value] : t->learnt) {
+            double now = value;
+            if (params && params->get_value(t->checked, id, &now) && now != value) ++t->textRescansWithNewValues;
+        }
+    };
     params_.clear = [](const clap_host* h, clap_id, clap_param_clear_flags f) { self(h)->clears.push_back(f); };
     params_.request_flush = [](const clap_host* h) { self(h)->flushRequests++; };
     latency_.changed = [](const clap_host* h) {
@@ -260,6 +270,16 @@ int64_t InputStream::read(const clap_istream* s, void* buffer, uint64_t size) {
 }
 
 // ---- plug-in ----
+
+void TestHost::learnValues(const std::vector<std::pair<clap_id, double>>& values) {
+    for (const auto& [id, value] : values) {
+        auto it = std::find_if(learnt.begin(), learnt.end(), [&](const auto& e) { return e.first == id; });
+        if (it == learnt.end())
+            learnt.emplace_back(id, value);
+        else
+            it->second = value;
+    }
+}
 
 PluginInstance::PluginInstance(const ClapModule& module, TestHost& host, const char* pluginId) {
     if (!module.loaded()) throw std::runtime_error("module not loaded: " + module.error());

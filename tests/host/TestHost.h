@@ -54,6 +54,14 @@ public:
     int latencyChanged = 0;
     int flushRequests = 0;
     std::vector<uint32_t> rescans;
+    // The reference CLAP host's check: it learns values on its main thread some time after its
+    // audio thread received them (learnValues), and at a rescan without
+    // CLAP_PARAM_RESCAN_VALUES compares every value the plug-in reports with the one it
+    // learnt; that host aborts on a difference, this one counts it. Off while `checked` is null.
+    const clap_plugin* checked = nullptr;
+    std::vector<std::pair<clap_id, double>> learnt;
+    int textRescansWithNewValues = 0;
+    void learnValues(const std::vector<std::pair<clap_id, double>>& values);
     std::vector<uint32_t> clears;
     std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
     std::vector<uint32_t> registeredTimers;

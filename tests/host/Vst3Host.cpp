@@ -82,6 +82,17 @@ bool Vst3Module::classId(TUID cid, int32 index) const {
 
 // ---- host objects ----
 
+tresult PLUGIN_API HostApplication::queryInterface(const TUID iid, void** obj) {
+#if SMTG_OS_LINUX
+    if (runLoop && obj && FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid)) {
+        runLoop->addRef();
+        *obj = runLoop;
+        return kResultOk;
+    }
+#endif
+    return Implements::queryInterface(iid, obj);
+}
+
 tresult PLUGIN_API HostApplication::getName(String128 name) {
     kit::vst3::copyUtf8ToUtf16(name, 128, "kit VST3 test host");
     return kResultOk;
@@ -92,24 +103,39 @@ tresult PLUGIN_API HostApplication::createInstance(TUID, TUID, void** obj) {
     return kNotImplemented;
 }
 
+void ComponentHandler::noteCall() {
+    if (insideHostCall > 0) ++callsFromWithinHostCalls;
+}
+
 tresult PLUGIN_API ComponentHandler::beginEdit(ParamID id) {
+    noteCall();
     edits.push_back({'b', id, 0.0});
     return kResultOk;
 }
 tresult PLUGIN_API ComponentHandler::performEdit(ParamID id, ParamValue value) {
+    noteCall();
     edits.push_back({'v', id, value});
     return kResultOk;
 }
 tresult PLUGIN_API ComponentHandler::endEdit(ParamID id) {
+    noteCall();
     edits.push_back({'e', id, 0.0});
     return kResultOk;
 }
 tresult PLUGIN_API ComponentHandler::restartComponent(int32 flags) {
+    noteCall();
+    if (restartDepth_ > 0) ++nestedRestarts;
     restarts.push_back(flags);
-    if (onRestart) onRestart(flags);
+    ++restartDepth_;
+    if (onRestart) {
+        HostCall inside(*this);
+        onRestart(flags);
+    }
+    --restartDepth_;
     return kResultOk;
 }
 tresult PLUGIN_API ComponentHandler::setDirty(TBool state) {
+    noteCall();
     if (state) ++dirty;
     return kResultOk;
 }
@@ -123,6 +149,7 @@ tresult PLUGIN_API ComponentHandler::queryInterface(const TUID iid, void** obj) 
 }
 
 IContextMenu* PLUGIN_API ComponentHandler::createContextMenu(IPlugView* view, const ParamID* paramID) {
+    noteCall();
     menuRequests.push_back({view, paramID != nullptr, paramID ? *paramID : 0});
     if (!menu) return nullptr;
     menu->addRef();
@@ -340,6 +367,9 @@ Vst3Plugin::Vst3Plugin(const Vst3Module& module, int32 classIndex) {
     void* obj = nullptr;
     if (module.factory()->createInstance(cid, IComponent::iid, &obj) != kResultOk || !obj) return;
     component = static_cast<IComponent*>(obj);
+#if SMTG_OS_LINUX
+    app.runLoop = &loop;
+#endif
     if (component->initialize(&app) != kResultOk) return;
     component->queryInterface(IAudioProcessor::iid, reinterpret_cast<void**>(&processor));
     component->queryInterface(IEditController::iid, reinterpret_cast<void**>(&controller));
@@ -380,6 +410,30 @@ void Vst3Plugin::cycle() {
     component->setActive(false);
     component->setActive(true);
     processor->setProcessing(true);
+}
+
+void Vst3Plugin::idle() { loop.tick(); }
+
+void Vst3Plugin::behaveLikeArdour() {
+    handler.onRestart = [this](int32 flags) {
+        for (int32 i = 0; i < controller->getParameterCount(); ++i) {
+            ParameterInfo info{};
+            if (controller->getParameterInfo(i, info) == kResultOk) controller->getParamNormalized(info.id);
+        }
+        MemoryStream state;
+        component->getState(&state);
+        processor->getLatencySamples();
+        if (flags & kLatencyChanged) cycle();
+    };
+}
+
+void Vst3Plugin::behaveLikeCarla() {
+    handler.onRestart = [this](int32 flags) { storedRestart |= flags; };
+}
+
+void Vst3Plugin::cycleIfRestartStored() {
+    if (storedRestart & kLatencyChanged) cycle();
+    storedRestart = 0;
 }
 
 ParamID Vst3Plugin::paramId(const char* title) const {

@@ -62,8 +62,13 @@ private:
 
 class HostApplication : public Implements<IHostApplication> {
 public:
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
     tresult PLUGIN_API getName(String128 name) override;
     tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override;
+#if SMTG_OS_LINUX
+    // Offered to the plug-in as the context's run loop while set.
+    Linux::IRunLoop* runLoop = nullptr;
+#endif
 };
 
 // A receiver of menu items: records the tags it is asked to execute.
@@ -99,6 +104,11 @@ public:
 // Records the edits and restarts the plug-in reports; a test may react to restarts as a
 // host would. While `menu` is set it also answers as IComponentHandler3 and hands out that
 // menu (with a reference for the caller) for every createContextMenu.
+//
+// Hosts may hold their own locks while they call into the plug-in, and deadlock when the
+// plug-in calls them back from there: every call the plug-in makes while the host is inside
+// one of its calls (a HostCall, and the reaction to a restart) is counted, a restart asked
+// for from within a restart separately.
 class ComponentHandler : public Implements<IComponentHandler, IComponentHandler2, IComponentHandler3> {
 public:
     struct MenuRequest {
@@ -127,9 +137,30 @@ public:
     std::vector<Edit> edits;
     std::vector<int32> restarts;
     int dirty = 0;
+    // Runs inside restartComponent, as a host that reacts before returning; it counts as
+    // the host's call.
     std::function<void(int32)> onRestart;
+    int insideHostCall = 0;
+    int callsFromWithinHostCalls = 0;
+    int nestedRestarts = 0;
     ContextMenu* menu = nullptr;
     std::vector<MenuRequest> menuRequests;
+
+private:
+    void noteCall();
+    int restartDepth_ = 0;
+};
+
+// The host is inside one of its calls into the plug-in while this lives.
+class HostCall {
+public:
+    explicit HostCall(ComponentHandler& handler) : handler_(handler) { ++handler_.insideHostCall; }
+    ~HostCall() { --handler_.insideHostCall; }
+    HostCall(const HostCall&) = delete;
+    HostCall& operator=(const HostCall&) = delete;
+
+private:
+    ComponentHandler& handler_;
 };
 
 #if SMTG_OS_LINUX
@@ -247,7 +278,19 @@ public:
     // The handler's restart answer of most hosts: stop, deactivate, activate, start.
     void cycle();
     ParamID paramId(const char* title) const;
+    // One turn of the host's main loop: the run loop's timers fire (Windows: the thread's
+    // messages are handled).
+    void idle();
+    // Ardour's answer to restartComponent, before it returns: it reads every value, the
+    // state and the latency back, and re-activates on kLatencyChanged.
+    void behaveLikeArdour();
+    // Carla's: the flags are only stored, and the restart happens at the next off/on
+    // (cycleIfRestartStored).
+    void behaveLikeCarla();
+    void cycleIfRestartStored();
 
+    // The host context's run loop (Linux), or the thread's message loop (Windows).
+    PlugFrame loop;
     HostApplication app;
     ComponentHandler handler;
     IComponent* component = nullptr;
@@ -255,6 +298,7 @@ public:
     IEditController* controller = nullptr;
     double sampleRate = 48000.0;
     int32 maxBlock = 1024;
+    int32 storedRestart = 0;
 };
 
 } // namespace kit::test::vst3

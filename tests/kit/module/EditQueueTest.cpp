@@ -70,21 +70,31 @@ TEST(EditQueue, SixHundredEditsWithoutAFlushArriveAsTheFirst511AndTheFinalValue)
     EXPECT_EQ(r.p.value(kProbeGain), 599 / 300.0);
 }
 
-TEST(EditQueue, SteppedParametersAskForATextRescan) {
+// The reference CLAP host learns values on its main thread after its audio thread took them
+// in, and aborts at a text rescan that finds a value it has not learnt yet: a stepped edit
+// (a toggle click) reaches the host as its value event alone.
+TEST(EditQueue, SteppedEditsAreValueEventsWithoutATextRescan) {
     EditorRig r;
+    r.host.checked = r.p.plugin();
+    r.host.learnValues({{kProbeSwitch, 0.0}, {kProbeChoice, 0.0}, {kProbeGain, r.p.value(kProbeGain)}});
     r.probe->setParameter(r.p.plugin(), kProbeSwitch, 0.8);
     r.probe->setParameter(r.p.plugin(), kProbeChoice, 1);
     r.probe->setParameter(r.p.plugin(), kProbeGain, 1);
     r.probe->setParameter(r.p.plugin(), 42, 1); // unknown: nothing queued
     EXPECT_EQ(r.p.value(kProbeSwitch), 1.0);
     EXPECT_EQ(r.host.flushRequests, 3);
-    // Not from inside the edit (hosts may close the editor in their answer): from the host's
-    // next callback, once for both.
-    EXPECT_TRUE(r.host.rescans.empty());
-    EXPECT_TRUE(r.host.serveCallbacks(r.p.plugin()));
-    EXPECT_EQ(r.host.rescans, (std::vector<uint32_t>{CLAP_PARAM_RESCAN_TEXT}));
+    // The host's main loop turns (callbacks, the editor timer) before it has learnt the values.
     r.host.serveCallbacks(r.p.plugin());
-    EXPECT_EQ(r.host.rescans.size(), 1u);
+    const auto* timer = r.p.extension<clap_plugin_timer_support>(CLAP_EXT_TIMER_SUPPORT);
+    for (int i = 0; i < 3; ++i) timer->on_timer(r.p.plugin(), 0);
+    EXPECT_TRUE(r.host.rescans.empty());
+    EXPECT_EQ(r.host.textRescansWithNewValues, 0);
+    OutputEvents out;
+    r.p.params()->flush(r.p.plugin(), nullptr, out.list());
+    ASSERT_EQ(out.events.size(), 3u);
+    EXPECT_EQ(out.events[0].paramId, static_cast<clap_id>(kProbeSwitch));
+    EXPECT_EQ(out.events[0].value, 1.0);
+    EXPECT_EQ(out.events[1].paramId, static_cast<clap_id>(kProbeChoice));
 }
 
 TEST(EditQueue, TypedValuesAreOneGestureOrNothing) {
@@ -102,7 +112,7 @@ TEST(EditQueue, TypedValuesAreOneGestureOrNothing) {
     EXPECT_EQ(out.events[2].type, CLAP_EVENT_PARAM_GESTURE_END);
     EXPECT_EQ(r.host.flushRequests, 3);
     r.host.serveCallbacks(r.p.plugin());
-    EXPECT_EQ(r.host.rescans.size(), 1u);
+    EXPECT_TRUE(r.host.rescans.empty()) << "the value event tells the host the new text";
 }
 
 TEST(EditQueue, HostWithoutExtensionsIsSkippedSilently) {

@@ -26,6 +26,9 @@ protected:
         void* obj = nullptr;
         ASSERT_EQ(factory.createInstance(cid, IComponent::iid, &obj), kResultOk);
         component = static_cast<IComponent*>(obj);
+#if SMTG_OS_LINUX
+        app.runLoop = &loop;
+#endif
         ASSERT_EQ(component->initialize(&app), kResultOk);
         fake = lastFake();
         ASSERT_NE(fake, nullptr);
@@ -55,9 +58,11 @@ protected:
         audio.join();
         ASSERT_EQ(r, kResultOk);
     }
-    void mainThreadCall() { controller->getParamNormalized(kFakeLevel); }
+    // One turn of the host's main loop: the adapter's tick runs.
+    void idle() { loop.tick(); }
 
     kit::vst3::PluginFactory factory{fakeFactory()};
+    PlugFrame loop; // the host context's run loop
     HostApplication app;
     ComponentHandler handler;
     IComponent* component = nullptr;
@@ -125,7 +130,7 @@ TEST_F(Adapter, PluginEditsReachTheHandlerOnTheMainThreadInOrder) {
     AudioBlock block(64);
     processOnAudioThread(block.data(64));
     EXPECT_TRUE(handler.edits.empty()) << "the audio thread never calls the handler";
-    mainThreadCall();
+    idle();
     const std::vector<Edit> expected{{'b', kFakeLevel, 0}, {'b', kFakeMode, 0},          {'v', kFakeLevel, 0.25},
                                      {'v', kFakeMode, 2.0 / 3}, {'e', kFakeLevel, 0}, {'e', kFakeMode, 0}};
     EXPECT_EQ(handler.edits, expected);
@@ -160,14 +165,20 @@ TEST_F(Adapter, ValuesThePluginChangesItselfBecomeEdits) {
     fake->level = 0.8;
     auto* params = fake->hostExtension<clap_host_params>(CLAP_EXT_PARAMS);
     params->rescan(fake->host, CLAP_PARAM_RESCAN_VALUES);
+    EXPECT_TRUE(handler.edits.empty()) << "the host hears of it from the adapter's tick";
+    idle();
     const std::vector<Edit> expected{{'b', kFakeLevel, 0}, {'v', kFakeLevel, 0.8}, {'e', kFakeLevel, 0}};
     EXPECT_EQ(handler.edits, expected);
     // Nothing changed since: no more edits.
     params->rescan(fake->host, CLAP_PARAM_RESCAN_VALUES);
+    idle();
     EXPECT_EQ(handler.edits.size(), 3u);
-    // A state the host restores is no edit; the host re-reads the values instead.
+    // A state the host restores is no edit; the host re-reads the values instead, told so
+    // once its own call has returned.
     MemoryStream state("fake 0.1 3");
     ASSERT_EQ(component->setState(&state), kResultOk);
+    EXPECT_TRUE(handler.restarts.empty());
+    idle();
     EXPECT_EQ(handler.edits.size(), 3u);
     ASSERT_FALSE(handler.restarts.empty());
     EXPECT_EQ(handler.restarts.back(), kParamValuesChanged);
@@ -180,10 +191,10 @@ TEST_F(Adapter, FlushAndCallbackRequestsAreServedOnTheNextMainThreadCall) {
     fake->host->request_callback(fake->host);
     EXPECT_TRUE(handler.edits.empty());
     EXPECT_EQ(fake->mainThreadCallbacks, 0);
-    mainThreadCall();
+    idle();
     EXPECT_EQ(handler.edits.size(), 3u);
     EXPECT_EQ(fake->mainThreadCallbacks, 1);
-    mainThreadCall();
+    idle();
     EXPECT_EQ(fake->mainThreadCallbacks, 1);
 }
 
@@ -360,13 +371,13 @@ TEST_F(Adapter, LatencyRestartWaitsForTheMainThread) {
     audio.join();
     EXPECT_TRUE(handler.restarts.empty());
     const int before = fake->activations;
-    mainThreadCall();
+    idle();
     ASSERT_EQ(handler.restarts.size(), 1u);
     EXPECT_EQ(handler.restarts[0], kLatencyChanged);
     EXPECT_EQ(fake->activations, before) << "while processing, the host's own cycle re-activates";
     processor->setProcessing(false);
     fake->host->request_restart(fake->host);
-    mainThreadCall();
+    idle();
     EXPECT_EQ(fake->activations, before + 1) << "stopped: the adapter re-activates at once";
 }
 

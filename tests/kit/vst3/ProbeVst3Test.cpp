@@ -274,11 +274,13 @@ TEST(ProbeVst3Latency, RestartIsAnnouncedAndReactivationReportsTheNewLatency) {
     ASSERT_EQ(p.processor->process(block.data(128, &changes)), kResultOk);
     for (int i = 0; i < 3; ++i) ASSERT_EQ(p.processor->process(block.data(128)), kResultOk);
     EXPECT_TRUE(p.handler.restarts.empty()) << "nothing reaches the host from the audio thread";
-    p.controller->getParamNormalized(kProbeGain); // the next main-thread call
+    p.controller->getParamNormalized(kProbeGain);
+    EXPECT_TRUE(p.handler.restarts.empty()) << "nor from inside a call the host makes";
+    p.idle();
     ASSERT_EQ(p.handler.restarts.size(), 1u);
     EXPECT_EQ(p.handler.restarts[0], kLatencyChanged);
     EXPECT_EQ(p.processor->getLatencySamples(), 2400u);
-    p.controller->getParamNormalized(kProbeGain);
+    p.idle();
     EXPECT_EQ(p.handler.restarts.size(), 1u);
 }
 
@@ -290,7 +292,7 @@ TEST(ProbeVst3Latency, WhileStoppedTheAdapterReactivatesByItself) {
     changes.add(kProbeLatency, 0, 0.25);
     ASSERT_EQ(p.processor->process(block.data(128, &changes)), kResultOk);
     ASSERT_EQ(p.processor->setProcessing(false), kResultOk);
-    p.controller->getParamNormalized(kProbeGain);
+    p.idle();
     ASSERT_EQ(p.handler.restarts.size(), 1u);
     EXPECT_EQ(p.processor->getLatencySamples(), 1200u);
 }
@@ -311,6 +313,7 @@ TEST(ProbeVst3State, RoundTripAndBadStreams) {
     ASSERT_EQ(q.component->setState(&in), kResultOk);
     EXPECT_DOUBLE_EQ(q.controller->getParamNormalized(kProbeGain), 0.75);
     EXPECT_TRUE(q.handler.edits.empty()) << "a restored state is no edit";
+    q.idle();
     ASSERT_FALSE(q.handler.restarts.empty());
     EXPECT_TRUE(q.handler.restarts.back() & kParamValuesChanged);
 

@@ -219,7 +219,7 @@ TEST(SnapterVst3, LookaheadRestartsWithTheNewLatency) {
     changes.add(p.paramId("Lookahead"), 0, 1.0);
     ASSERT_EQ(p.processor->process(block.data(512, &changes)), kResultOk);
     ASSERT_EQ(p.processor->process(block.data(512)), kResultOk);
-    p.controller->getParamNormalized(0);
+    p.idle();
     ASSERT_EQ(p.handler.restarts.size(), 1u);
     EXPECT_EQ(p.handler.restarts[0], kLatencyChanged);
     EXPECT_EQ(p.processor->getLatencySamples(), 240u);
