@@ -65,8 +65,9 @@ public:
     virtual std::uint32_t latencySamples() const;
     // Audio thread: the product starts delaying by `frames` now, without a new activation;
     // false where it cannot (the new latency then waits for the next activation). Called when
-    // the host's restart has not come in time, and when processing starts.
-    virtual bool changeLatencyLive(std::uint32_t frames);
+    // the host's restart has not come in time (`playing`: the sound should move over
+    // smoothly), and when processing starts (nothing plays yet).
+    virtual bool changeLatencyLive(std::uint32_t frames, bool playing);
     virtual std::int32_t editorLayoutKey() const;
     virtual void saveExtraNumbers(NumberList& numbers) const;
     virtual void loadExtraNumbers(const NumberList& numbers);
@@ -210,7 +211,7 @@ private:
     // Audio thread, after each block: a changed latency asks for the host's restart once, and
     // is taken up live if the restart has not come within kRestartWaitSeconds of audio.
     void followLatencyChange(std::uint32_t frames);
-    void takeUpLatencyLive(std::uint32_t latency);
+    void takeUpLatencyLive(std::uint32_t latency, bool playing);
     // Main thread: a change made here that moves the latency is noted at once (the audio
     // thread may not run), and the restart asked for at the next clean point.
     void noteLatencyChange();

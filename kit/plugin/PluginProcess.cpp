@@ -98,16 +98,17 @@ void Plugin::followLatencyChange(std::uint32_t frames) {
         askForMainThread();
     }
     framesWaitedForRestart_ += frames;
-    if (static_cast<double>(framesWaitedForRestart_) >= kRestartWaitSeconds * sampleRate_) takeUpLatencyLive(wanted);
+    if (static_cast<double>(framesWaitedForRestart_) >= kRestartWaitSeconds * sampleRate_)
+        takeUpLatencyLive(wanted, true);
 }
 
-void Plugin::takeUpLatencyLive(std::uint32_t latency) {
-    if (changeLatencyLive(latency)) reportedLatency_.store(latency, std::memory_order_release);
+void Plugin::takeUpLatencyLive(std::uint32_t latency, bool playing) {
+    if (changeLatencyLive(latency, playing)) reportedLatency_.store(latency, std::memory_order_release);
     framesWaitedForRestart_ = 0;
 }
 
 void Plugin::startProcessing() {
-    if (latencySamples() != reportedLatency()) takeUpLatencyLive(latencySamples());
+    if (latencySamples() != reportedLatency()) takeUpLatencyLive(latencySamples(), false);
 }
 
 void Plugin::noteLatencyChange() {

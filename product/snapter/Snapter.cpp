@@ -56,15 +56,19 @@ void Snapter::prepare(double sampleRate) {
     reset();
 }
 
-// The line always holds the newest inputs, so the sound can fade over to the new delay at
-// once, over as long as the lookahead lasts.
-bool Snapter::changeLatencyLive(std::uint32_t frames) {
+// The line always holds the newest inputs, so while sound plays it fades over to the new
+// delay at once, over as long as the lookahead lasts; before it plays the line starts empty.
+bool Snapter::changeLatencyLive(std::uint32_t frames, bool playing) {
     const auto delay = static_cast<std::uint32_t>(std::min<std::size_t>(frames, left_.buffer.size() - 1));
-    if (delay != delay_) {
+    if (!playing) {
+        clearDelayLine(left_);
+        clearDelayLine(right_);
+        fadeLeft_ = 0;
+    } else if (delay != delay_) {
         fadeFrom_ = delay_;
-        delay_ = delay;
         fadeLeft_ = fadeLength_;
     }
+    delay_ = delay;
     return true;
 }
 

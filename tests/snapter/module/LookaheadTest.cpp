@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "tests/snapter/module/SnapterModule.h"
 
 using namespace kit::test;
@@ -62,6 +65,89 @@ TEST(SnapterLookahead, AToggleWhileActiveWaitsForTheRestart) {
     EXPECT_EQ(impulseArrival(p), 250);
     host.serveCallbacks(p.plugin());
     EXPECT_EQ(host.restartRequests, 1);
+}
+
+// Blocks of silence, as many as `seconds` of audio at 48 kHz.
+void silence(PluginInstance& p, double seconds) {
+    AudioPorts in, out;
+    in.addPort(2, 512);
+    out.addPort(2, 512);
+    for (int n = 0; n < static_cast<int>(seconds * 48000 / 512) + 1; ++n) p.process(in, out, 512);
+}
+
+// Qtractor's request_callback does nothing, so the restart is never asked for: after a short
+// wait the sound takes up the Lookahead live; the host hears the latency when it activates.
+TEST(SnapterLookahead, AHostThatNeverCallsBackHearsItAfterAShortWait) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    ASSERT_TRUE(p.activate(48000));
+    AudioPorts in, out;
+    in.addPort(2, 64);
+    out.addPort(2, 64);
+    InputEvents on;
+    on.paramValue(0, kLookahead, 1.0);
+    p.process(in, out, 64, &on);
+    silence(p, 0.1);
+    EXPECT_EQ(impulseArrival(p), 10) << "within the wait the host may still restart";
+    silence(p, 0.1);
+    EXPECT_EQ(impulseArrival(p), 250);
+    EXPECT_EQ(host.restartRequests, 0);
+    ASSERT_TRUE(p.activate(48000));
+    EXPECT_EQ(p.extension<clap_plugin_latency>(CLAP_EXT_LATENCY)->get(p.plugin()), 240u);
+    EXPECT_EQ(impulseArrival(p), 250);
+}
+
+// Qtractor activates the plug-in before it loads a session's state: a Lookahead that arrives
+// then is heard from the first block on.
+TEST(SnapterLookahead, AStateLoadedBeforeProcessingStartsIsHeardFromTheFirstBlock) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    ASSERT_TRUE(p.activate(48000));
+    p.plugin()->stop_processing(p.plugin());
+    std::string state = p.saveState();
+    const std::size_t at = state.find("lookahead=");
+    ASSERT_NE(at, std::string::npos) << state;
+    state.replace(at, state.find('\n', at) - at, "lookahead=1");
+    ASSERT_TRUE(p.loadState(state));
+    ASSERT_TRUE(p.plugin()->start_processing(p.plugin()));
+    EXPECT_EQ(impulseArrival(p), 250);
+}
+
+// Taken up live, the delay fades over from the old one: no step in the output beyond what a
+// crossfade of the signal gives (a plain switch jumps by up to twice the amplitude).
+TEST(SnapterLookahead, ALiveChangeFadesOverWithoutAStep) {
+    for (double to : {1.0, 0.0}) {
+        TestHost host;
+        PluginInstance p(snapterModule(), host);
+        if (to == 0.0) {
+            InputEvents on;
+            on.paramValue(0, kLookahead, 1.0);
+            p.params()->flush(p.plugin(), on.list(), OutputEvents().list());
+        }
+        ASSERT_TRUE(p.activate(48000));
+        AudioPorts in, out;
+        in.addPort(2, 512);
+        out.addPort(2, 512);
+        InputEvents change;
+        change.paramValue(0, kLookahead, to);
+        float before = 0.0f, largestStep = 0.0f, signalStep = 0.0f;
+        for (int b = 0, n = 0; b < 40; ++b) {
+            for (int i = 0; i < 512; ++i, ++n) {
+                const float x = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 100.0 * n / 48000.0));
+                in.channel(0, 0)[i] = in.channel(0, 1)[i] = x;
+            }
+            p.process(in, out, 512, b == 0 ? &change : nullptr);
+            for (int i = 0; i < 512; ++i) {
+                const float y = out.channel(0, 0)[i];
+                if (b > 0 || i > 0) largestStep = std::max(largestStep, std::abs(y - before));
+                before = y;
+            }
+        }
+        signalStep = 0.5f * static_cast<float>(2.0 * M_PI * 100.0 / 48000.0);
+        EXPECT_LT(largestStep, 2.0f * signalStep) << "to " << to;
+        silence(p, 0.01);
+        EXPECT_EQ(impulseArrival(p), to == 1.0 ? 250 : 10);
+    }
 }
 
 } // namespace
