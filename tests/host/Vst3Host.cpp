@@ -412,7 +412,13 @@ void Vst3Plugin::cycle() {
     processor->setProcessing(true);
 }
 
-void Vst3Plugin::idle() { loop.tick(); }
+void Vst3Plugin::idle() {
+#ifdef _WIN32
+    // Win32 timers come due by the clock: let the adapter's 16 ms tick come due first.
+    Sleep(40);
+#endif
+    loop.tick();
+}
 
 void Vst3Plugin::behaveLikeArdour() {
     handler.onRestart = [this](int32 flags) {

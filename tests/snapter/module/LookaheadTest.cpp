@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "tests/snapter/module/SnapterModule.h"
 
@@ -133,7 +134,7 @@ TEST(SnapterLookahead, ALiveChangeFadesOverWithoutAStep) {
         float before = 0.0f, largestStep = 0.0f, signalStep = 0.0f;
         for (int b = 0, n = 0; b < 40; ++b) {
             for (int i = 0; i < 512; ++i, ++n) {
-                const float x = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 100.0 * n / 48000.0));
+                const float x = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 100.0 * n / 48000.0));
                 in.channel(0, 0)[i] = in.channel(0, 1)[i] = x;
             }
             p.process(in, out, 512, b == 0 ? &change : nullptr);
@@ -143,7 +144,7 @@ TEST(SnapterLookahead, ALiveChangeFadesOverWithoutAStep) {
                 before = y;
             }
         }
-        signalStep = 0.5f * static_cast<float>(2.0 * M_PI * 100.0 / 48000.0);
+        signalStep = 0.5f * static_cast<float>(2.0 * std::numbers::pi * 100.0 / 48000.0);
         EXPECT_LT(largestStep, 2.0f * signalStep) << "to " << to;
         silence(p, 0.01);
         EXPECT_EQ(impulseArrival(p), to == 1.0 ? 250 : 10);

@@ -142,8 +142,9 @@ TEST(SnapterVst3Hosts, OutputSilenceFlagsDescribeWhatWasWritten) {
     Vst3Plugin p(snapter());
     ASSERT_TRUE(p.start(kRate, kBlock));
     AudioBlock block(kBlock);
-    std::fill(block.in(0).begin(), block.in(0).end(), 0.25f);
-    std::fill(block.in(1).begin(), block.in(1).end(), 0.25f);
+    // Quiet at first, as the start of a hit: the first frame alone says nothing.
+    std::fill(block.in(0).begin() + 100, block.in(0).end(), 0.25f);
+    std::fill(block.in(1).begin() + 100, block.in(1).end(), 0.25f);
     ProcessData& data = block.data(kBlock);
     data.outputs[0].silenceFlags = 3;
     ASSERT_EQ(p.processor->process(data), kResultOk);
