@@ -292,6 +292,7 @@ tresult PLUGIN_API Component::setState(IBStream* stream) {
 tresult PLUGIN_API Component::getState(IBStream* stream) {
     if (!stream) return kInvalidArgument;
     if (!plugin_ || !state_) return kResultFalse;
+    serviceWithoutTick();
     HostOutput out(stream);
     const bool ok = state_->save(plugin_, out.stream());
     return ok && !out.failed() ? kResultOk : kResultFalse;
@@ -520,6 +521,7 @@ ParamValue PLUGIN_API Component::plainParamToNormalized(ParamID id, ParamValue p
 }
 
 ParamValue PLUGIN_API Component::getParamNormalized(ParamID id) {
+    serviceWithoutTick();
     const ParamEntry* p = paramFor(id);
     return p ? toNormalized(*p, currentPlain(*p)) : 0.0;
 }
@@ -634,6 +636,14 @@ void Component::service() {
         handler_->restartComponent(flags);
     }
     servicing_ = false;
+}
+
+// Ardour, for one, offers its run loop only to an open editor, and calls back into the
+// component from within restartComponent: service() never runs again while it runs.
+void Component::serviceWithoutTick() {
+#if SMTG_OS_LINUX
+    if (!runLoop_.loop()) service();
+#endif
 }
 
 void Component::forwardEdit(const PluginEdit& edit) {

@@ -27,12 +27,14 @@ class PlugView;
 // Threads: the host's UI thread, the one that calls initialize, is CLAP's main thread; the
 // thread inside process is its audio thread.
 //
-// The host's component handler is called only from the adapter's own tick (the Linux run
-// loop's, on Windows a Win32 timer's), never from inside a call the host makes: hosts call
-// back into the component from within restartComponent, and some deadlock when they are
-// called again from there. So edits the plug-in reports from process, restarts and value
-// announcements wait for the next tick. No bypass parameter is added: a host bypasses the
-// plug-in on its own unless the plug-in declares a bypass parameter.
+// The host's component handler is called from the adapter's own tick (the Linux run loop's,
+// on Windows a Win32 timer's), not from inside a call the host makes: hosts call back into
+// the component from within restartComponent, and some deadlock when they are called again
+// from there. So edits the plug-in reports from process, restarts and value announcements
+// wait for the next tick. A Linux host offers a run loop only with an editor open; without
+// one, the next main-thread call that reads values or the state stands in for the tick, and
+// the handler is never called again while a call to it is under way. No bypass parameter is
+// added: a host bypasses the plug-in on its own unless the plug-in declares a bypass parameter.
 class Component final : public Steinberg::Vst::IComponent,
                         public Steinberg::Vst::IAudioProcessor,
                         public Steinberg::Vst::IProcessContextRequirements,
@@ -133,6 +135,8 @@ private:
     // Main thread, from the adapter's tick only: the plug-in's callbacks and flushes, then
     // everything that waits for the host: edits, value announcements, restarts, dirt.
     void service();
+    // A host call that may stand in for the tick while there is none.
+    void serviceWithoutTick();
     void forwardEdit(const PluginEdit& edit);
     // Values the plug-in changed on its own reach the host as edits, so that automation and
     // the controller agree.

@@ -361,14 +361,16 @@ ProcessData& AudioBlock::data(int32 frames, IParameterChanges* changes, ProcessC
 
 // ---- plug-in ----
 
-Vst3Plugin::Vst3Plugin(const Vst3Module& module, int32 classIndex) {
+Vst3Plugin::Vst3Plugin(const Vst3Module& module, int32 classIndex, bool offerRunLoop) {
     TUID cid;
     if (!module.loaded() || !module.classId(cid, classIndex)) return;
     void* obj = nullptr;
     if (module.factory()->createInstance(cid, IComponent::iid, &obj) != kResultOk || !obj) return;
     component = static_cast<IComponent*>(obj);
 #if SMTG_OS_LINUX
-    app.runLoop = &loop;
+    if (offerRunLoop) app.runLoop = &loop;
+#else
+    (void)offerRunLoop;
 #endif
     if (component->initialize(&app) != kResultOk) return;
     component->queryInterface(IAudioProcessor::iid, reinterpret_cast<void**>(&processor));

@@ -266,7 +266,9 @@ private:
 // test's host context and component handler.
 class Vst3Plugin {
 public:
-    Vst3Plugin(const Vst3Module& module, int32 classIndex = 0);
+    // Without offerRunLoop the host context has no run loop (Linux), as in a host that offers
+    // one only to an open editor.
+    Vst3Plugin(const Vst3Module& module, int32 classIndex = 0, bool offerRunLoop = true);
     ~Vst3Plugin();
     Vst3Plugin(const Vst3Plugin&) = delete;
     Vst3Plugin& operator=(const Vst3Plugin&) = delete;

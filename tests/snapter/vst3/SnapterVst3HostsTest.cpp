@@ -84,6 +84,37 @@ TEST(SnapterVst3Hosts, ArdourReopensASessionSavedWithLookaheadOn) {
     }
 }
 
+#if SMTG_OS_LINUX
+// Ardour offers a run loop only to an open editor: headless (or with the editor closed) the
+// main-thread calls it makes stand in for the adapter's tick, without ever nesting a restart.
+TEST(SnapterVst3Hosts, HeadlessArdourHearsTheLatencyOfASavedOrHostSetLookahead) {
+    const std::string state = lookaheadOnState();
+    {
+        Vst3Plugin p(snapter(), 0, false);
+        p.behaveLikeArdour();
+        ASSERT_TRUE(p.start(kRate, kBlock));
+        ardourLoadsState(p, state);
+        EXPECT_EQ(p.handler.nestedRestarts, 0);
+        EXPECT_EQ(p.processor->getLatencySamples(), kLookaheadFrames);
+        EXPECT_EQ(impulseArrival(p), 10 + int(kLookaheadFrames));
+    }
+    {
+        Vst3Plugin p(snapter(), 0, false);
+        p.behaveLikeArdour();
+        ASSERT_TRUE(p.start(kRate, kBlock));
+        ParamChanges changes;
+        changes.add(p.paramId("Lookahead"), 0, 1.0);
+        impulseArrival(p, &changes);
+        // Ardour saves the session: the state is read on the main thread.
+        MemoryStream saved;
+        ASSERT_EQ(p.component->getState(&saved), kResultOk);
+        EXPECT_EQ(p.handler.nestedRestarts, 0);
+        EXPECT_EQ(p.processor->getLatencySamples(), kLookaheadFrames);
+        EXPECT_EQ(impulseArrival(p), 10 + int(kLookaheadFrames));
+    }
+}
+#endif
+
 TEST(SnapterVst3Hosts, ArdourHearsTheLatencyOfLookaheadSetFromTheHost) {
     Vst3Plugin p(snapter());
     p.behaveLikeArdour();
