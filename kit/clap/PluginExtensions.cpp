@@ -148,7 +148,7 @@ const kit_plugin_presets kPresets{presetsList, presetsApply};
 
 uint32_t latencyGet(const clap_plugin* p) {
     auto* self = Plugin::fromClap(p);
-    return self ? self->reportedLatency() : 0;
+    return self ? self->announcedLatency() : 0;
 }
 
 const clap_plugin_latency kLatency{latencyGet};

@@ -58,6 +58,7 @@ bool Plugin::activate(double sampleRate) {
     const std::uint32_t latency = latencySamples();
     reportedLatency_.store(latency, std::memory_order_release);
     framesWaitedForRestart_ = 0;
+    processing_.store(false, std::memory_order_release);
     restartRequested_.store(false, std::memory_order_release);
     restartWanted_.store(false, std::memory_order_release);
     // Only news is reported: some hosts answer changed() by activating again at once, which

@@ -193,6 +193,10 @@ public:
     // Audio thread: a latency that changed while the plug-in was not processing is taken up
     // before the first block.
     void startProcessing();
+    void stopProcessing() { processing_.store(false, std::memory_order_release); }
+    // What the host is told the latency is (main thread): while processing, the processing's;
+    // before it starts, the one its first block will have.
+    std::uint32_t announcedLatency() const;
     void setOfflineRender(bool offline) { offline_ = offline; }
 
     double sampleRate() const { return sampleRate_; }
@@ -254,6 +258,7 @@ private:
     double sampleRate_ = 48000.0;
     std::atomic<std::uint32_t> reportedLatency_{0};
     std::uint64_t framesWaitedForRestart_ = 0; // audio thread
+    std::atomic<bool> processing_{false};      // between start and stop processing
     std::optional<std::uint32_t> latencyHeard_; // what the host was last told, through changed()
     std::atomic<bool> restartRequested_{false}; // at most once between two activations
     std::atomic<bool> restartWanted_{false};    // set by the audio thread, taken on the main thread

@@ -109,6 +109,13 @@ void Plugin::takeUpLatencyLive(std::uint32_t latency, bool playing) {
 
 void Plugin::startProcessing() {
     if (latencySamples() != reportedLatency()) takeUpLatencyLive(latencySamples(), false);
+    processing_.store(true, std::memory_order_release);
+}
+
+// A host may ask before processing starts, after a state that moves the latency was loaded
+// into the active plug-in (Ardour does, reopening a session).
+std::uint32_t Plugin::announcedLatency() const {
+    return processing_.load(std::memory_order_acquire) ? reportedLatency() : latencySamples();
 }
 
 void Plugin::noteLatencyChange() {

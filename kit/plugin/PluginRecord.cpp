@@ -33,7 +33,9 @@ bool cbStartProcessing(const clap_plugin* p) {
     return true;
 }
 
-void cbStopProcessing(const clap_plugin*) {}
+void cbStopProcessing(const clap_plugin* p) {
+    if (auto* self = Plugin::fromClap(p)) self->stopProcessing();
+}
 
 void cbReset(const clap_plugin* p) {
     if (auto* self = Plugin::fromClap(p)) self->reset();

@@ -99,6 +99,21 @@ TEST(SnapterVst3Hosts, HeadlessArdourHearsTheLatencyOfASavedOrHostSetLookahead) 
         EXPECT_EQ(impulseArrival(p), 10 + int(kLookaheadFrames));
     }
     {
+        // Reopening, Ardour activates the plug-in, loads the state and reads the latency before
+        // processing starts; its restart answer then re-activates nothing.
+        Vst3Plugin p(snapter(), 0, false);
+        p.handler.onRestart = [&](int32) { p.controller->getParamNormalized(p.paramId("Lookahead")); };
+        ProcessSetup setup{kRealtime, kSample32, kBlock, kRate};
+        ASSERT_EQ(p.processor->setupProcessing(setup), kResultOk);
+        ASSERT_EQ(p.component->setActive(true), kResultOk);
+        ardourLoadsState(p, state);
+        EXPECT_EQ(p.handler.nestedRestarts, 0);
+        EXPECT_EQ(p.processor->getLatencySamples(), kLookaheadFrames);
+        ASSERT_EQ(p.processor->setProcessing(true), kResultOk);
+        EXPECT_EQ(impulseArrival(p), 10 + int(kLookaheadFrames));
+        EXPECT_EQ(p.processor->getLatencySamples(), kLookaheadFrames);
+    }
+    {
         Vst3Plugin p(snapter(), 0, false);
         p.behaveLikeArdour();
         ASSERT_TRUE(p.start(kRate, kBlock));
