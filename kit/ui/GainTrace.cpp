@@ -25,7 +25,9 @@ void GainTrace::advance(double) {
     empty_ = std::all_of(history_.begin(), history_.end(), [](float g) { return g == 0.0f; });
 }
 
-bool GainTrace::isLive() const { return !empty_ || reader_.newest.min != 0.0f || reader_.newest.max != 0.0f; }
+bool GainTrace::isLive() const {
+    return !empty_ || reader_.newest.min != 0.0f || reader_.newest.max != 0.0f || newEntriesShow(ring_, reader_);
+}
 
 void GainTrace::pixelColumns(float w, std::vector<float>& out) const {
     foldPixelColumns(history_, w, out, [](float g, float next) { return std::fabs(next) > std::fabs(g) ? next : g; });

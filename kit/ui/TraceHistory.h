@@ -50,6 +50,19 @@ void readColumns(const TraceRing& ring, TraceReader& reader, Fold&& fold, Close&
     });
 }
 
+// Whether entries written since the reader's last read hold anything to show, a sound or a
+// running transport, judged without taking them. A display that has settled reads nothing
+// until it draws again, so it needs this to wake when playback starts.
+inline bool newEntriesShow(const TraceRing& ring, const TraceReader& reader) {
+    std::uint64_t position = reader.readCount;
+    bool shows = false;
+    readTrace(ring, position, [&](std::uint64_t, const TraceEntry& raw) {
+        const TraceEntry e = drawableEntry(raw);
+        shows = shows || e.min != 0.0f || e.max != 0.0f || e.beat != -1.0;
+    });
+    return shows;
+}
+
 // Pixel columns of a trace drawn w units wide: one per unit and one for the right edge.
 inline std::size_t pixelColumnCount(float w) { return w > 0.0f ? static_cast<std::size_t>(w) + 1 : 1; }
 

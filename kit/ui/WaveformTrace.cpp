@@ -23,7 +23,7 @@ void WaveformTrace::advance(double) {
 
 bool WaveformTrace::isLive() const {
     const TraceEntry& e = reader_.newest;
-    return !empty_ || e.min != 0.0f || e.max != 0.0f || e.beat != -1.0;
+    return !empty_ || e.min != 0.0f || e.max != 0.0f || e.beat != -1.0 || newEntriesShow(ring_, reader_);
 }
 
 void WaveformTrace::pixelColumns(float w, std::vector<Band>& out) const {

@@ -89,6 +89,25 @@ TEST_F(StageTest, KeepsAnimatingForEightTimesTheTrailsAfterTheLastLiveData) {
     EXPECT_FALSE(stage->isAnimating());
 }
 
+// The editor draws only while the display animates, and the traces read their feeds only
+// while it draws: a display that settled while the transport was stopped must wake when
+// sound or a running transport arrives (in Ardour it stayed flat during playback).
+TEST_F(StageTest, ASettledDisplayWakesWhenSoundArrives) {
+    writeEntry(*ring, {0.0f, 0.0f, -1.0}, 32);
+    stage->advance(5.0);
+    ASSERT_FALSE(stage->isAnimating());
+    writeEntry(*ring, {0.0f, 0.0f, -1.0}, 32);
+    EXPECT_FALSE(stage->isAnimating()) << "silence with the transport stopped keeps it asleep";
+    writeEntry(*ring, {-0.25f, 0.25f, -1.0});
+    EXPECT_TRUE(stage->isAnimating());
+    stage->advance(5.0);
+    writeEntry(*ring, {0.0f, 0.0f, -1.0}, 2048);
+    stage->advance(5.0);
+    ASSERT_FALSE(stage->isAnimating());
+    writeEntry(*ring, {0.0f, 0.0f, 8.0});
+    EXPECT_TRUE(stage->isAnimating()) << "a running transport";
+}
+
 TEST(StageLayer, SizeIsTheZoomedRectangleRoundedAndAtLeastOnePixel) {
     struct Case {
         ui::Rect r;
