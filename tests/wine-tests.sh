@@ -5,6 +5,9 @@
 # an X server of its own. Prints the counts as "windows: N passed, M failed" and fails when a
 # test fails or Wine cannot run the programs at all.
 set -uo pipefail
+# Wine takes the programs' 8-bit code page from the locale: UTF-8 whoever calls, so the preset
+# names with accents and the 8-bit path tests do not depend on the caller's settings.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 win_build=$(cd "$1" && pwd)
 linux_build=$(cd "$2" && pwd)
 
