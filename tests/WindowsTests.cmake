@@ -73,3 +73,12 @@ target_compile_definitions(snapter_windows_tests PRIVATE
   KIT_SNAPTER_VERSION="${CMAKE_PROJECT_VERSION}")
 set_target_properties(snapter_windows_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
 add_dependencies(snapter_windows_tests snapter_clap)
+
+# What tests/installer-tests.sh needs to know of the installer.
+file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/tests/installer-test.env" CONTENT
+"installer='Z:$<TARGET_PROPERTY:snapter_clap,KIT_INSTALLER_FILE>'
+version='${CMAKE_PROJECT_VERSION}'
+vendor='Quorvik'
+product='Snapter'
+name='quorvik-snapter'
+")
