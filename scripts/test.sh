@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 bash scripts/setup.sh
 
-jobs=$(nproc)
+# KIT_JOBS caps the parallel jobs on a shared machine; by default all cores.
+jobs=${KIT_JOBS:-$(nproc)}
 passed=0
 for preset in release sanitize; do
   echo "== $preset build"
