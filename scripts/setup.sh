@@ -17,13 +17,15 @@ packages=(
   libstb-dev fonts-jetbrains-mono
   xvfb xauth libgl1-mesa-dri libglx-mesa0
   g++-mingw-w64-x86-64-posix googletest patch wine wine64
+  lintian nsis
 )
 
-# The line of a failed step's output that says why: npm's "reason:", else the first error line
-# of apt-get or npm, else the last line.
+# The line of a failed step's output that says why: npm's "reason:", else the cause of apt-get's
+# first failed download, else the first error line of apt-get or npm, else the last line.
 reason() {
   local why
   why=$(sed -n 's/.*reason: //p' "$1" | head -n 1)
+  [ -n "$why" ] || why=$(sed -n 's/^[WE]: Failed to fetch [^ ]*  *//p' "$1" | head -n 1)
   [ -n "$why" ] || why=$(grep -E '^(E: |npm (ERR!|error) )' "$1" |
     grep -vE '^npm (ERR!|error) +(code|syscall|errno|A complete log|/)' | head -n 1 || true)
   [ -n "$why" ] || why=$(grep -v '^[[:space:]]*$' "$1" | tail -n 1 || true)
@@ -49,14 +51,28 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then
     env DEBIAN_FRONTEND=noninteractive "$@"
   else
-    sudo env DEBIAN_FRONTEND=noninteractive "$@"
+    sudo -n env DEBIAN_FRONTEND=noninteractive "$@"
   fi
 }
+# Checked before the first command that needs root, so that a missing sudo or one that wants a
+# password is named as such instead of surfacing as a failed download. The steps' output goes to
+# logs, where sudo cannot ask: in a terminal it asks once here and remembers the password.
 need_root() {
-  if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
+  [ "$(id -u)" -ne 0 ] || return 0
+  if ! command -v sudo >/dev/null 2>&1; then
     echo "setup: $1 needs root, and sudo is not installed: run scripts/setup.sh as root once" >&2
     exit 1
   fi
+  local refused
+  refused=$(sudo -n true 2>&1) && return 0
+  if [[ "$refused" == *"password is required"* ]]; then
+    if [ -t 0 ] && sudo -v; then return 0; fi
+    echo "setup: $1 needs root, and sudo asks for a password that the set-up cannot type here:" \
+      "run 'sudo -v' in this terminal first, or run scripts/setup.sh as root once" >&2
+  else
+    echo "setup: $1 needs root, and sudo refused: ${refused:-no reason given}; run scripts/setup.sh as root once" >&2
+  fi
+  exit 1
 }
 
 # The machines come with Node.js and npm; where they do not, Debian's npm brings both.
@@ -69,15 +85,34 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# Another apt-get or dpkg holding the lock (an automatic update, say) is waited for, not failed on.
+apt_wait=(-o DPkg::Lock::Timeout=300)
+
 if ((${#missing[@]})); then
   need_root "installing the Debian packages ${missing[*]}"
   echo "setup: installing ${#missing[@]} Debian packages: ${missing[*]}"
+  # Without --error-on=any a failed download is only a warning, and the stale or missing package
+  # lists then fail the install with a misleading message.
   step apt-update "apt-get update" \
     "check the network connection and the package sources in /etc/apt/sources.list and /etc/apt/sources.list.d/" \
-    as_root apt-get update -q
+    as_root apt-get update -q --error-on=any "${apt_wait[@]}"
+  # Packages the package lists do not know: none known means there are no lists at all.
+  unknown=()
+  for p in "${missing[@]}"; do
+    apt-cache show --no-all-versions "$p" >/dev/null 2>&1 || unknown+=("$p")
+  done
+  if ((${#unknown[@]} == ${#missing[@]})); then
+    echo "setup: apt-get update found no package lists: no package source is set up; add Debian 12's" \
+      "sources to /etc/apt/sources.list or /etc/apt/sources.list.d/, then run scripts/setup.sh again" >&2
+    exit 1
+  elif ((${#unknown[@]})); then
+    echo "setup: the package sources have no package ${unknown[*]}: check that they are Debian 12 (bookworm)" \
+      "sources with the main component, in /etc/apt/sources.list or /etc/apt/sources.list.d/" >&2
+    exit 1
+  fi
   step apt-install "installing the Debian packages" \
-    "check the package sources and the free disk space, then run scripts/setup.sh again" \
-    as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+    "check the free disk space (df /), then run scripts/setup.sh again" \
+    as_root apt-get install -y -q --no-install-recommends "${apt_wait[@]}" "${missing[@]}"
 fi
 
 # A locale with a decimal comma, so tests can show that texts never depend on the locale.

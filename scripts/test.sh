@@ -4,9 +4,13 @@
 # then the Windows cross-build with its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# One locale whoever calls (a bare container has none set): the tests that need another set it
+# themselves, and Wine's code page follows this one.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 bash scripts/setup.sh
 
-jobs=$(nproc)
+# KIT_JOBS caps the parallel jobs on a shared machine; by default all cores.
+jobs=${KIT_JOBS:-$(nproc)}
 passed=0
 for preset in release sanitize; do
   echo "== $preset build"

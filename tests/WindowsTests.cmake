@@ -1,8 +1,8 @@
 # Tests of the Windows cross-build. The checks of the built files run on the build machine;
 # the test programs are Windows programs, run under Wine (tests/windows/wine-run.sh).
 
-# One DLL serves both formats; its CLAP copy is the same file, and it needs no DLL that
-# Windows does not have.
+# One DLL serves both formats, inside the VST3 bundle; its CLAP copy is the same file, it needs
+# no DLL that Windows does not have, and it carries a version resource.
 add_test(NAME ExportedSymbols.ClapAndVst3EntriesOnly
   COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/check-exports.sh" "$<TARGET_FILE:snapter_clap>"
     clap_entry GetPluginFactory InitDll ExitDll)
@@ -11,6 +11,11 @@ add_test(NAME ExportedSymbols.ClapFileIsTheVst3File
     "$<TARGET_PROPERTY:snapter_clap,KIT_CLAP_FILE>")
 add_test(NAME Imports.OnlySystemDlls
   COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/check-system-dlls.sh" "$<TARGET_FILE:snapter_clap>")
+add_test(NAME Bundle.TheDllIsInsideTheVst3Bundle
+  COMMAND "${CMAKE_COMMAND}" -E compare_files "$<TARGET_FILE:snapter_clap>"
+    "$<TARGET_PROPERTY:snapter_clap,KIT_VST3_BUNDLE>/Contents/x86_64-win/quorvik-snapter.vst3")
+add_test(NAME Resources.TheDllHasAResourceSection
+  COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/check-resource-section.sh" "$<TARGET_FILE:snapter_clap>")
 
 # GoogleTest compiled for Windows from the sources Debian's googletest package ships.
 set(KIT_GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH "GoogleTest sources, for test programs built here")
@@ -56,13 +61,24 @@ add_executable(snapter_windows_tests
   snapter/module/StateExtensionTest.cpp
   snapter/vst3/SnapterVst3Test.cpp
   snapter/windows/LinuxReferenceTest.cpp
+  snapter/windows/VersionResourceTest.cpp
   snapter/windows/WindowsEditorTest.cpp
 )
 target_include_directories(snapter_windows_tests PRIVATE "${PROJECT_SOURCE_DIR}")
 target_link_libraries(snapter_windows_tests PRIVATE kit_testhost kit_vst3_testhost kit_stb GTest::gtest_main user32
-  kit_warnings)
+  version kit_warnings)
 target_compile_definitions(snapter_windows_tests PRIVATE
   KIT_SNAPTER_MODULE="${snapter_module}"
-  KIT_SNAPTER_CLAP_FILE="Z:$<TARGET_PROPERTY:snapter_clap,KIT_CLAP_FILE>")
+  KIT_SNAPTER_CLAP_FILE="Z:$<TARGET_PROPERTY:snapter_clap,KIT_CLAP_FILE>"
+  KIT_SNAPTER_VERSION="${CMAKE_PROJECT_VERSION}")
 set_target_properties(snapter_windows_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
 add_dependencies(snapter_windows_tests snapter_clap)
+
+# What tests/installer-tests.sh needs to know of the installer.
+file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/tests/installer-test.env" CONTENT
+"installer='Z:$<TARGET_PROPERTY:snapter_clap,KIT_INSTALLER_FILE>'
+version='${CMAKE_PROJECT_VERSION}'
+vendor='Quorvik'
+product='Snapter'
+name='quorvik-snapter'
+")

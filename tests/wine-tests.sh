@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Usage: tests/wine-tests.sh WINDOWS_BUILD LINUX_BUILD
 # Runs the Windows build's tests: the checks of its files on this machine (ctest), then each
-# Windows test program under Wine, in a fresh Wine prefix made once in a temporary folder and
-# an X server of its own. Prints the counts as "windows: N passed, M failed" and fails when a
+# Windows test program under Wine, then the installer (tests/installer-tests.sh), in a fresh
+# Wine prefix made once in a temporary folder and an X server of its own. Prints the counts as "windows: N passed, M failed" and fails when a
 # test fails or Wine cannot run the programs at all.
 set -uo pipefail
+# Wine takes the programs' 8-bit code page from the locale: UTF-8 whoever calls, so the preset
+# names with accents and the 8-bit path tests do not depend on the caller's settings.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 win_build=$(cd "$1" && pwd)
 linux_build=$(cd "$2" && pwd)
+tests_dir=$(cd "$(dirname "$0")" && pwd)
+gtest_logs="kit_windows_tests snapter_windows_tests installed_snapter_windows_tests"
+# Logs of an earlier run must not be counted as this one's.
+for program in $gtest_logs installer; do rm -f "$win_build/tests/$program.log"; done
 
 for tool in wine wineboot wineserver xvfb-run; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -48,7 +55,7 @@ trap cleanup EXIT
 
 # Everything that needs the X server runs inside one xvfb-run: the prefix is made once, then
 # each program is a phase of its own, with Wine's processes ended between phases.
-export win_build
+export win_build tests_dir
 xvfb-run -a -n $((500 + RANDOM % 400)) -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash -c '
   set -uo pipefail
   if ! wineboot -i >"$win_build/wineboot.log" 2>&1 || ! wineserver -w; then
@@ -67,13 +74,19 @@ xvfb-run -a -n $((500 + RANDOM % 400)) -s "-screen 0 1280x1024x24 -nolisten tcp 
     grep -E "^\[  (PASSED|FAILED) |^\[==========\] [0-9]+ tests" "$log" || echo "$program did not run under Wine (see $log)"
     grep -E -A8 ": Failure$" "$log" | head -n 60
   done
+  # Last, so that the programs above ran on a prefix without the installed files.
+  echo "== windows: installer"
+  bash "$tests_dir/installer-tests.sh" "$win_build" || status=1
+  log="$win_build/tests/installed_snapter_windows_tests.log"
+  grep -E "^\[  (PASSED|FAILED) |^\[==========\] [0-9]+ tests" "$log" || echo "the installed DLL was not tested (see $log)"
+  grep -E -A8 ": Failure$" "$log" | head -n 60
   exit $status
 ' >"$win_build/wine-tests.out" 2>&1
 status=$?
 cat "$win_build/wine-tests.out"
 if [ "$status" -eq 3 ]; then exit 1; fi
 
-for program in kit_windows_tests snapter_windows_tests; do
+for program in $gtest_logs; do
   log="$win_build/tests/$program.log"
   ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .* ran\..*/\1/p' "$log" 2>/dev/null | tail -1)
   ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log" 2>/dev/null | tail -1)
@@ -85,6 +98,16 @@ for program in kit_windows_tests snapter_windows_tests; do
   passed=$((passed + ${ok:-0}))
   failed=$((failed + ran - ${ok:-0}))
 done
+
+# The installer's checks, one line each.
+installer_log="$win_build/tests/installer.log"
+if [ -s "$installer_log" ]; then
+  passed=$((passed + $(grep -c '^ok ' "$installer_log")))
+  failed=$((failed + $(grep -c '^FAIL ' "$installer_log")))
+else
+  echo "windows: the installer tests did not run (see $win_build/wine-tests.out)" >&2
+  failed=$((failed + 1))
+fi
 
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] && [ "$status" -eq 0 ]

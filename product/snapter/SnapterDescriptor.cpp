@@ -17,7 +17,7 @@ const clap_plugin_descriptor kSnapterDescriptor{
     "https://quorvik.com/plugins/snapter",
     "",
     "",
-    "1.0.0",
+    SNAPTER_VERSION,
     "Makes attacks and tails louder or softer",
     kFeatures,
 };

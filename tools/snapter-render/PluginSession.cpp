@@ -51,7 +51,7 @@ PluginSession::PluginSession(const std::string& modulePath) : module_(modulePath
         return;
     }
     const clap_plugin_descriptor* d = factory->get_plugin_descriptor(factory, 0);
-    host_ = clap_host{CLAP_VERSION, this,           "snapter-render", "Quorvik", "", "1.0.0",
+    host_ = clap_host{CLAP_VERSION, this,           "snapter-render", "Quorvik", "", SNAPTER_VERSION,
                       noHostExtension, noRequest, noRequest,        noRequest};
     const clap_plugin* p = d ? factory->create_plugin(factory, &host_, d->id) : nullptr;
     if (!p || !p->init(p)) {

@@ -29,7 +29,7 @@ TEST(Entry, DescribesSnapter) {
     EXPECT_STREQ(d->id, "com.quorvik.snapter");
     EXPECT_STREQ(d->name, "Snapter");
     EXPECT_STREQ(d->vendor, "Quorvik");
-    EXPECT_STREQ(d->version, "1.0.0");
+    EXPECT_STREQ(d->version, KIT_SNAPTER_VERSION);
     EXPECT_STREQ(d->description, "Makes attacks and tails louder or softer");
     EXPECT_STREQ(d->manual_url, "");
     EXPECT_STREQ(d->support_url, "");

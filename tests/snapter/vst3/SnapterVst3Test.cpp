@@ -14,6 +14,7 @@
 #include "kit/vst3/Text.h"
 #include "tests/host/TestHost.h"
 #include "tests/host/Vst3Host.h"
+#include "tests/support/ModuleUnderTest.h"
 #ifndef _WIN32
 #include "tests/support/RealtimeCheck.h"
 #endif
@@ -22,12 +23,12 @@ namespace kit::test::vst3 {
 namespace {
 
 Vst3Module& snapter() {
-    static Vst3Module m(KIT_SNAPTER_MODULE);
+    static Vst3Module m(kit::test::moduleUnderTest("KIT_SNAPTER_MODULE", KIT_SNAPTER_MODULE));
     return m;
 }
 
 kit::test::ClapModule& snapterClap() {
-    static kit::test::ClapModule m(KIT_SNAPTER_CLAP_FILE);
+    static kit::test::ClapModule m(kit::test::moduleUnderTest("KIT_SNAPTER_CLAP_FILE", KIT_SNAPTER_CLAP_FILE));
     return m;
 }
 
@@ -50,7 +51,7 @@ TEST(SnapterVst3, FactoryAndClassInfo) {
     EXPECT_STREQ(info.category, kVstAudioEffectClass);
     EXPECT_STREQ(info.subCategories, "Fx|Dynamics|Stereo");
     EXPECT_STREQ(info.vendor, "Quorvik");
-    EXPECT_STREQ(info.version, "1.0.0");
+    EXPECT_STREQ(info.version, KIT_SNAPTER_VERSION);
     // Hosts keep this id in their projects: it never changes.
     const FUID cid = FUID::fromTUID(info.cid);
     char text[40];
@@ -119,6 +120,7 @@ TEST(SnapterVst3, ModuleInfoSaysWhatTheFactorySays) {
     EXPECT_EQ(json["class0.Vendor"], info.vendor);
     EXPECT_EQ(json["class0.Version"], info.version);
     EXPECT_EQ(json["version"], info.version);
+    EXPECT_EQ(json["version"], KIT_SNAPTER_VERSION);
     EXPECT_EQ(json["class0.SDKVersion"], info.sdkVersion);
     EXPECT_EQ(json["class0.Sub-Categories"], info.subCategories);
     EXPECT_EQ(json["class0.Class-Flags"], std::to_string(info.classFlags));

@@ -14,6 +14,7 @@
 #include "tests/host/Vst3Host.h"
 #include "tests/host/Win32Window.h"
 #include "tests/snapter/module/SnapterModule.h"
+#include "tests/support/ModuleUnderTest.h"
 #include "tests/support/ScopedEnv.h"
 
 #define STB_IMAGE_STATIC
@@ -130,7 +131,7 @@ TEST(WindowsEditor, DrawsTheDefaultFrameThroughTheHostsTimer) {
 
 TEST(WindowsEditor, TheVst3AdaptersOwnTimersDriveTheEditor) {
     using namespace kit::test::vst3;
-    static Vst3Module module(KIT_SNAPTER_MODULE);
+    static Vst3Module module(kit::test::moduleUnderTest("KIT_SNAPTER_MODULE", KIT_SNAPTER_MODULE));
     ASSERT_TRUE(module.loaded()) << module.error();
     const auto dir = freshDirectory("kit-win-editor", "vst3");
     ScopedEnv frames("KIT_SHOT_FRAMES", dir.string());
