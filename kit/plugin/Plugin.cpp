@@ -26,7 +26,8 @@ void Plugin::reset() {}
 bool Plugin::isResizable() const { return false; }
 Size Plugin::minimumEditorSize() const { return defaultEditorSize(); }
 std::uint32_t Plugin::latencySamples() const { return 0; }
-bool Plugin::changeLatencyLive(std::uint32_t, bool) { return false; }
+bool Plugin::followsLatencyLive() const { return false; }
+void Plugin::changeLatencyLive(std::uint32_t, bool) {}
 std::int32_t Plugin::editorLayoutKey() const { return 0; }
 void Plugin::saveExtraNumbers(NumberList&) const {}
 void Plugin::loadExtraNumbers(const NumberList&) {}

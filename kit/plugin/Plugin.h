@@ -63,11 +63,13 @@ public:
     virtual bool isResizable() const;
     virtual Size minimumEditorSize() const;
     virtual std::uint32_t latencySamples() const;
-    // Audio thread: the product starts delaying by `frames` now, without a new activation;
-    // false where it cannot (the new latency then waits for the next activation). Called when
+    // Whether the product can take up a new latency without a new activation; without, a
+    // new latency waits for the next activation.
+    virtual bool followsLatencyLive() const;
+    // Audio thread, where it can: the product starts delaying by `frames` now. Called when
     // the host's restart has not come in time (`playing`: the sound should move over
     // smoothly), and when processing starts (nothing plays yet).
-    virtual bool changeLatencyLive(std::uint32_t frames, bool playing);
+    virtual void changeLatencyLive(std::uint32_t frames, bool playing);
     virtual std::int32_t editorLayoutKey() const;
     virtual void saveExtraNumbers(NumberList& numbers) const;
     virtual void loadExtraNumbers(const NumberList& numbers);
@@ -212,6 +214,8 @@ private:
     void drainEdits(const clap_output_events* out);
     void moveEditBacklog();
     void askForMainThread();
+    // Asks for the host's restart, once between two activations, through the main thread.
+    void askForRestartOnce();
     // Audio thread, after each block: a changed latency asks for the host's restart once, and
     // is taken up live if the restart has not come within kRestartWaitSeconds of audio.
     void followLatencyChange(std::uint32_t frames);

@@ -93,37 +93,40 @@ void Plugin::followLatencyChange(std::uint32_t frames) {
         framesWaitedForRestart_ = 0;
         return;
     }
-    if (host_ && !restartRequested_.exchange(true, std::memory_order_acq_rel)) {
-        restartWanted_.store(true, std::memory_order_release);
-        askForMainThread();
-    }
+    askForRestartOnce();
+    if (!followsLatencyLive()) return;
     framesWaitedForRestart_ += frames;
     if (static_cast<double>(framesWaitedForRestart_) >= kRestartWaitSeconds * sampleRate_)
         takeUpLatencyLive(wanted, true);
 }
 
 void Plugin::takeUpLatencyLive(std::uint32_t latency, bool playing) {
-    if (changeLatencyLive(latency, playing)) reportedLatency_.store(latency, std::memory_order_release);
+    changeLatencyLive(latency, playing);
+    reportedLatency_.store(latency, std::memory_order_release);
     framesWaitedForRestart_ = 0;
 }
 
 void Plugin::startProcessing() {
-    if (latencySamples() != reportedLatency()) takeUpLatencyLive(latencySamples(), false);
+    if (followsLatencyLive() && latencySamples() != reportedLatency()) takeUpLatencyLive(latencySamples(), false);
     processing_.store(true, std::memory_order_release);
 }
 
 // A host may ask before processing starts, after a state that moves the latency was loaded
 // into the active plug-in (Ardour does, reopening a session).
 std::uint32_t Plugin::announcedLatency() const {
-    return processing_.load(std::memory_order_acquire) ? reportedLatency() : latencySamples();
+    const bool firstBlockTakesItUp = followsLatencyLive() && !processing_.load(std::memory_order_acquire);
+    return firstBlockTakesItUp ? latencySamples() : reportedLatency();
 }
 
-void Plugin::noteLatencyChange() {
-    if (active_ && host_ && latencySamples() != reportedLatency() &&
-        !restartRequested_.exchange(true, std::memory_order_acq_rel)) {
+void Plugin::askForRestartOnce() {
+    if (host_ && !restartRequested_.exchange(true, std::memory_order_acq_rel)) {
         restartWanted_.store(true, std::memory_order_release);
         askForMainThread();
     }
+}
+
+void Plugin::noteLatencyChange() {
+    if (active_ && latencySamples() != reportedLatency()) askForRestartOnce();
 }
 
 // Only from the host's on_main_thread, where nothing of ours is below: hosts may restart the

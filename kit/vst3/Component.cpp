@@ -285,7 +285,7 @@ tresult PLUGIN_API Component::setState(IBStream* stream) {
     loadingState_ = true;
     const bool ok = state_->load(plugin_, in.stream());
     loadingState_ = false;
-    absorbValueChanges();
+    takeValueChanges(false);
     return ok ? kResultOk : kResultFalse;
 }
 
@@ -463,7 +463,7 @@ tresult PLUGIN_API Component::setComponentState(IBStream* stream) {
         ok = state_->load(plugin_, in.stream());
         loadingState_ = false;
     }
-    absorbValueChanges();
+    takeValueChanges(false);
     return ok ? kResultOk : kResultFalse;
 }
 
@@ -611,7 +611,7 @@ void Component::service() {
     while (edits_.pop(edit)) forwardEdit(edit);
     if (announceWanted_) {
         announceWanted_ = false;
-        announceValueChanges();
+        takeValueChanges(true);
     }
     if (restartRequested_.exchange(false)) {
         // Re-activation brings the new latency; while audio runs, the host's own cycle does.
@@ -665,27 +665,19 @@ void Component::forwardEdit(const PluginEdit& edit) {
     }
 }
 
-void Component::announceValueChanges() {
+void Component::takeValueChanges(bool asEdits) {
     for (std::size_t i = 0; i < table_.size(); ++i) {
         const ParamEntry& p = table_.at(i);
         const double n = toNormalized(p, currentPlain(p));
         if (n == told_[i]) continue;
         told_[i] = n;
-        if (handler_) {
+        if (!asEdits) {
+            restartFlags_ |= kParamValuesChanged;
+        } else if (handler_) {
             handler_->beginEdit(p.info.id);
             handler_->performEdit(p.info.id, n);
             handler_->endEdit(p.info.id);
         }
-    }
-}
-
-void Component::absorbValueChanges() {
-    for (std::size_t i = 0; i < table_.size(); ++i) {
-        const ParamEntry& p = table_.at(i);
-        const double n = toNormalized(p, currentPlain(p));
-        if (n == told_[i]) continue;
-        told_[i] = n;
-        restartFlags_ |= kParamValuesChanged;
     }
 }
 
@@ -708,7 +700,7 @@ void Component::rescanParams(clap_param_rescan_flags flags) {
     // plug-in changed them on its own (undo, a preset), and the host hears edits.
     if (flags & CLAP_PARAM_RESCAN_VALUES) {
         if (loadingState_)
-            absorbValueChanges();
+            takeValueChanges(false);
         else
             announceWanted_ = true;
     }

@@ -138,11 +138,10 @@ private:
     // A host call that may stand in for the tick while there is none.
     void serviceWithoutTick();
     void forwardEdit(const PluginEdit& edit);
-    // Values the plug-in changed on its own reach the host as edits, so that automation and
-    // the controller agree.
-    void announceValueChanges();
-    // Values a state the host restored has changed: the host reads them again once told.
-    void absorbValueChanges();
+    // Values that differ from what the host was last told. Those the plug-in changed on its
+    // own reach the host as edits (asEdits), so that automation and the controller agree;
+    // those a state the host restored changed, the host reads again once told at the tick.
+    void takeValueChanges(bool asEdits);
     const ParamEntry* paramFor(Steinberg::Vst::ParamID id) const;
     double currentPlain(const ParamEntry& p) const;
     // A global target, or a parameter the table knows.

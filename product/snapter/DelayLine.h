@@ -52,17 +52,13 @@ inline void readDelayed(const DelayLine& line, std::uint64_t position, std::uint
     std::copy(in, in + (count - early), delayed + early);
 }
 
-// The line takes the chunk's inputs; it then holds the newest ones.
-inline void writeDelayLine(DelayLine& line, std::uint64_t position, const float* in, std::uint32_t count) {
-    const std::size_t length = line.buffer.size();
-    writeRing(line.buffer.data(), length, static_cast<std::size_t>((position + 1) % length), in, count);
-}
-
-// Passes a chunk through the line: readDelayed, then writeDelayLine.
+// Passes a chunk through the line: readDelayed, then the line takes the chunk's inputs and
+// holds the newest ones.
 inline void delayChunk(DelayLine& line, std::uint64_t position, std::uint32_t delay, const float* in,
                        float* delayed, std::uint32_t count) {
     readDelayed(line, position, delay, in, delayed, count);
-    writeDelayLine(line, position, in, count);
+    const std::size_t length = line.buffer.size();
+    writeRing(line.buffer.data(), length, static_cast<std::size_t>((position + 1) % length), in, count);
 }
 
 } // namespace ozr

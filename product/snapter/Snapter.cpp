@@ -58,7 +58,7 @@ void Snapter::prepare(double sampleRate) {
 
 // The line always holds the newest inputs, so while sound plays it fades over to the new
 // delay at once, over as long as the lookahead lasts; before it plays the line starts empty.
-bool Snapter::changeLatencyLive(std::uint32_t frames, bool playing) {
+void Snapter::changeLatencyLive(std::uint32_t frames, bool playing) {
     const auto delay = static_cast<std::uint32_t>(std::min<std::size_t>(frames, left_.buffer.size() - 1));
     if (!playing) {
         clearDelayLine(left_);
@@ -69,7 +69,6 @@ bool Snapter::changeLatencyLive(std::uint32_t frames, bool playing) {
         fadeLeft_ = fadeLength_;
     }
     delay_ = delay;
-    return true;
 }
 
 void Snapter::reset() {
@@ -134,17 +133,19 @@ void Snapter::processBlock(kit::ProcessBlock& block) {
         stepOutputShares(shaper_.clip, mix_, dry_, count, shares);
         linearGains(keptGain, gain, count);
 
-        readDelayed(left_, position_, delay_, inL, delayedLeft, count);
-        readDelayed(right_, position_, delay_, inR, delayedRight, count);
+        // The line always takes the input, so that the delay can change while sound plays;
+        // the old delay is heard before the chunk goes in.
         if (fadeLeft_ > 0) {
             readDelayed(left_, position_, fadeFrom_, inL, fadingLeft, count);
             readDelayed(right_, position_, fadeFrom_, inR, fadingRight, count);
+        }
+        delayChunk(left_, position_, delay_, inL, delayedLeft, count);
+        delayChunk(right_, position_, delay_, inR, delayedRight, count);
+        if (fadeLeft_ > 0) {
             crossfade(fadingLeft, delayedLeft, count, fadeLength_ - fadeLeft_, fadeLength_);
             crossfade(fadingRight, delayedRight, count, fadeLength_ - fadeLeft_, fadeLength_);
             fadeLeft_ -= std::min(fadeLeft_, count);
         }
-        writeDelayLine(left_, position_, inL, count);
-        writeDelayLine(right_, position_, inR, count);
         position_ = (position_ + count) % left_.buffer.size();
         const float* xl = delayedLeft;
         const float* xr = delayedRight;

@@ -18,7 +18,8 @@ public:
     void reset() override;
     void processBlock(kit::ProcessBlock& block) override;
     std::uint32_t latencySamples() const override;
-    bool changeLatencyLive(std::uint32_t frames, bool playing) override;
+    bool followsLatencyLive() const override { return true; }
+    void changeLatencyLive(std::uint32_t frames, bool playing) override;
     kit::Size defaultEditorSize() const override { return {880.0f, 600.0f}; }
     kit::Size minimumEditorSize() const override { return {880.0f, 520.0f}; }
     bool isResizable() const override { return true; }

@@ -75,4 +75,23 @@ TEST(Latency, ActivateRunsPrepareEachTime) {
     EXPECT_EQ(probe->resetCount(p.plugin()), 1u);
 }
 
+// A product that cannot take up a new latency without a new activation keeps telling the
+// host the latency it processes with, also while processing is stopped; only the next
+// activation brings the new one.
+TEST(Latency, AProductThatCannotFollowLiveReportsItsProcessingLatencyUntilActivated) {
+    TestHost host;
+    PluginInstance p(probeModule(), host, kProbeEffectId);
+    auto* latency = p.extension<clap_plugin_latency>(CLAP_EXT_LATENCY);
+    ASSERT_TRUE(p.activate(48000));
+    p.plugin()->stop_processing(p.plugin());
+    InputEvents ev;
+    ev.paramValue(0, kProbeLatency, 240);
+    p.params()->flush(p.plugin(), ev.list(), OutputEvents().list());
+    EXPECT_EQ(latency->get(p.plugin()), 0u);
+    ASSERT_TRUE(p.plugin()->start_processing(p.plugin()));
+    EXPECT_EQ(latency->get(p.plugin()), 0u);
+    ASSERT_TRUE(p.activate(48000));
+    EXPECT_EQ(latency->get(p.plugin()), 240u);
+}
+
 } // namespace

@@ -24,6 +24,24 @@ int impulseArrival(PluginInstance& p) {
     return -2;
 }
 
+// Blocks of silence, as many as `seconds` of audio at 48 kHz.
+void silence(PluginInstance& p, double seconds) {
+    AudioPorts in, out;
+    in.addPort(2, 512);
+    out.addPort(2, 512);
+    for (int n = 0; n < static_cast<int>(seconds * 48000 / 512) + 1; ++n) p.process(in, out, 512);
+}
+
+// One short block in which the host's automation switches Lookahead.
+void switchLookahead(PluginInstance& p, double value) {
+    AudioPorts in, out;
+    in.addPort(2, 64);
+    out.addPort(2, 64);
+    InputEvents ev;
+    ev.paramValue(3, kLookahead, value);
+    p.process(in, out, 64, &ev);
+}
+
 TEST(SnapterLookahead, ReportsFiveMillisecondsAtActivation) {
     for (auto [rate, expected] : {std::pair{48000.0, 240u}, {44100.0, 221u}, {96000.0, 480u}}) {
         TestHost host;
@@ -47,12 +65,7 @@ TEST(SnapterLookahead, AToggleWhileActiveWaitsForTheRestart) {
     EXPECT_EQ(latency->get(p.plugin()), 0u);
     EXPECT_EQ(impulseArrival(p), 10);
 
-    AudioPorts in, out;
-    in.addPort(2, 64);
-    out.addPort(2, 64);
-    InputEvents on;
-    on.paramValue(3, kLookahead, 1.0);
-    p.process(in, out, 64, &on);
+    switchLookahead(p, 1.0);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(impulseArrival(p), 10) << "block " << i;
     host.serveCallbacks(p.plugin());
     EXPECT_EQ(host.restartRequests, 1);
@@ -68,26 +81,13 @@ TEST(SnapterLookahead, AToggleWhileActiveWaitsForTheRestart) {
     EXPECT_EQ(host.restartRequests, 1);
 }
 
-// Blocks of silence, as many as `seconds` of audio at 48 kHz.
-void silence(PluginInstance& p, double seconds) {
-    AudioPorts in, out;
-    in.addPort(2, 512);
-    out.addPort(2, 512);
-    for (int n = 0; n < static_cast<int>(seconds * 48000 / 512) + 1; ++n) p.process(in, out, 512);
-}
-
 // Qtractor's request_callback does nothing, so the restart is never asked for: after a short
 // wait the sound takes up the Lookahead live; the host hears the latency when it activates.
 TEST(SnapterLookahead, AHostThatNeverCallsBackHearsItAfterAShortWait) {
     TestHost host;
     PluginInstance p(snapterModule(), host);
     ASSERT_TRUE(p.activate(48000));
-    AudioPorts in, out;
-    in.addPort(2, 64);
-    out.addPort(2, 64);
-    InputEvents on;
-    on.paramValue(0, kLookahead, 1.0);
-    p.process(in, out, 64, &on);
+    switchLookahead(p, 1.0);
     silence(p, 0.1);
     EXPECT_EQ(impulseArrival(p), 10) << "within the wait the host may still restart";
     silence(p, 0.1);
