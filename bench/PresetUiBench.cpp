@@ -14,8 +14,8 @@
 
 #include "bench/SecondsPerIteration.h"
 #include "kit/plugin/Plugin.h"
-#include "kit/ui/PresetBrowser.h"
-#include "kit/ui/PresetWidgets.h"
+#include "kit/widgets/chrome/PresetBrowser.h"
+#include "kit/widgets/chrome/PresetWidgets.h"
 #include "kit/ui/WidgetRoot.h"
 #include "tests/kit/support/HeadlessCanvas.h"
 

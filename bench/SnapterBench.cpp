@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 #include "kit/plugin/DenormalGuard.h"
 #include "product/snapter/Snapter.h"
 #include "product/snapter/SnapterDescriptor.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "bench/SecondsPerIteration.h"
-#include "kit/ui/GainTrace.h"
-#include "kit/ui/TraceLight.h"
-#include "kit/ui/WaveformTrace.h"
+#include "kit/widgets/display/GainTrace.h"
+#include "kit/widgets/display/TraceLight.h"
+#include "kit/widgets/display/WaveformTrace.h"
 #include "tests/kit/support/HeadlessCanvas.h"
-#include "tests/kit/ui/RingWriter.h"
+#include "tests/kit/widgets/display/RingWriter.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 //
 // ABI, version 1: get_extension(plugin, "com.quorvik.kit.param-keys/1") returns a pointer
 // to kit_plugin_param_keys, or null when the plug-in does not offer it.
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 
 extern "C" {
 

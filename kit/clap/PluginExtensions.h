@@ -1,5 +1,5 @@
 #pragma once
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 #include "kit/clap/PresetsExtension.h"
 
 // The static extension tables that kit::Plugin answers in get_extension. Each function

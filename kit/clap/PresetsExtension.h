@@ -2,7 +2,7 @@
 // A private extension of our plug-ins for our own tools (the offline renderer): list the
 // presets and apply one by name, exactly as the preset browser does. Hosts never see it used.
 // Main thread only, like the state extension.
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 
 static CLAP_CONSTEXPR const char KIT_EXT_PRESETS[] = "com.quorvik.kit.presets/1";
 

@@ -20,10 +20,10 @@ extern "C" {
 #include "kit/state/EditorSize.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Fonts.h"
-#include "kit/ui/ParameterMenu.h"
-#include "kit/ui/PresetWidgets.h"
-#include "kit/ui/Header.h"
-#include "kit/ui/Palette.h"
+#include "kit/widgets/controls/ParameterMenu.h"
+#include "kit/widgets/chrome/PresetWidgets.h"
+#include "kit/widgets/chrome/Header.h"
+#include "kit/brand/Palette.h"
 #include "kit_nanovg_gl.h"
 
 namespace kit {

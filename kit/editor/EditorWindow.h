@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kit/plugin/Editor.h"
-#include "kit/ui/PresetUiState.h"
+#include "kit/widgets/chrome/PresetUiState.h"
 #include "kit/ui/WidgetRoot.h"
 
 struct PuglWorldImpl;

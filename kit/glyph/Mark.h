@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kit/glyph/MarkPath.h"
+#include "kit/brand/MarkPath.h"
 #include "kit/glyph/Pen.h"
 #include "nanovg.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 
 // The one kind of editor window this platform offers: embedded in a window of the host's.
 namespace kit::platform {

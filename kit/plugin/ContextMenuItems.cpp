@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "kit/clap/HostMenuBuilder.h"
+#include "kit/menu/HostMenuBuilder.h"
 
 namespace kit {
 

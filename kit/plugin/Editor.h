@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 
 namespace kit {
 

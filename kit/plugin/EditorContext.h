@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/clap/ClapApi.h"
-#include "kit/glyph/MarkPath.h"
+#include "kit/clapapi/ClapApi.h"
+#include "kit/brand/MarkPath.h"
 #include "kit/params/ParamSet.h"
 #include "kit/plugin/ParameterActivity.h"
 #include "kit/plugin/Size.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "kit/clap/EventKinds.h"
+#include "kit/clapapi/EventKinds.h"
 
 namespace kit {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 
 namespace kit {
 

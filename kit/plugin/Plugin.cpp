@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "kit/clap/HostServices.h"
+#include "kit/plugin/HostServices.h"
 #include "kit/presets/PresetFolder.h"
-#include "kit/ui/Palette.h"
+#include "kit/brand/Palette.h"
 
 namespace kit {
 

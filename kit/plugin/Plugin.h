@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/clap/ClapApi.h"
-#include "kit/glyph/MarkPath.h"
+#include "kit/clapapi/ClapApi.h"
+#include "kit/brand/MarkPath.h"
 #include "kit/history/History.h"
 #include "kit/history/Snapshot.h"
 #include "kit/params/ParamSet.h"

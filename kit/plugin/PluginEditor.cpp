@@ -1,5 +1,5 @@
 // kit::Plugin's editor side: the window's lifetime, its timer and the host's resize calls.
-#include "kit/clap/HostServices.h"
+#include "kit/plugin/HostServices.h"
 #include "kit/plugin/Plugin.h"
 #include "kit/state/EditorSize.h"
 

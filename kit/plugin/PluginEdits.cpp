@@ -1,6 +1,6 @@
 // kit::Plugin's editor-side edits: gestures and values from the widgets, stored at once and
 // queued for the host, and the parameter texts through the product's display spec.
-#include "kit/clap/HostServices.h"
+#include "kit/plugin/HostServices.h"
 #include "kit/plugin/Plugin.h"
 
 namespace kit {

@@ -1,5 +1,5 @@
 // kit::Plugin's undo/redo history, change brackets and A/B slots.
-#include "kit/clap/HostServices.h"
+#include "kit/plugin/HostServices.h"
 #include "kit/plugin/Plugin.h"
 #include "kit/state/StateText.h"
 

@@ -1,6 +1,6 @@
 // kit::Plugin's side of the host's context menu: the host's items for a parameter and its
 // actions, reached through the host's context-menu extension.
-#include "kit/clap/HostServices.h"
+#include "kit/plugin/HostServices.h"
 #include "kit/plugin/Plugin.h"
 
 namespace kit {

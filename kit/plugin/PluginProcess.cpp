@@ -1,10 +1,10 @@
 // kit::Plugin's audio-thread side: the process call and the parameters flush. Neither
 // allocates, locks or calls the system.
-#include "kit/clap/HostServices.h"
-#include "kit/clap/ParamValueEvent.h"
+#include "kit/plugin/HostServices.h"
+#include "kit/clapapi/ParamValueEvent.h"
 #include "kit/plugin/DenormalGuard.h"
 #include "kit/plugin/Plugin.h"
-#include "kit/clap/EventKinds.h"
+#include "kit/clapapi/EventKinds.h"
 #include "kit/plugin/ProcessLoop.h"
 
 namespace kit {

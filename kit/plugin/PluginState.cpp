@@ -2,7 +2,7 @@
 // state text is escaped, so that product texts and preset names holding line feeds can never
 // break a line or be read as other entries; kit.other is escaped as a whole, the snapshot
 // text it carries escapes its own values.
-#include "kit/clap/HostServices.h"
+#include "kit/plugin/HostServices.h"
 #include "kit/plugin/Plugin.h"
 #include "kit/state/EditorSize.h"
 #include "kit/state/StateText.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "kit/clap/EventKinds.h"
+#include "kit/clapapi/EventKinds.h"
 #include "kit/plugin/Transport.h"
 
 namespace kit {

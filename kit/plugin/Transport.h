@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 
 namespace kit {
 

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 
 namespace kit {
 

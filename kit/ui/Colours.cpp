@@ -1,6 +1,6 @@
 #include "kit/ui/Colours.h"
 
-#include "kit/ui/Palette.h"
+#include "kit/brand/Palette.h"
 
 namespace kit::ui {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "kit/ui/Palette.h"
+#include "kit/brand/Palette.h"
 #include "nanovg.h"
 
 namespace kit::ui {

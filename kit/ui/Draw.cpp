@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kit/ui/Colours.h"
-#include "kit/ui/Palette.h"
+#include "kit/brand/Palette.h"
 #include "kit/ui/TextStyle.h"
 
 namespace kit::ui {

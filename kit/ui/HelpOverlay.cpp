@@ -5,7 +5,7 @@
 
 #include "kit/ui/Colours.h"
 #include "kit/ui/Draw.h"
-#include "kit/ui/Palette.h"
+#include "kit/brand/Palette.h"
 #include "kit/ui/TextStyle.h"
 #include "kit/ui/WidgetRoot.h"
 

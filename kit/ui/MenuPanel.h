@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "kit/ui/Geometry.h"
-#include "kit/ui/MenuItem.h"
+#include "kit/menu/MenuItem.h"
 
 namespace kit::ui {
 

@@ -6,7 +6,7 @@
 
 #include "kit/ui/Colours.h"
 #include "kit/ui/Draw.h"
-#include "kit/ui/Palette.h"
+#include "kit/brand/Palette.h"
 #include "kit/ui/TextStyle.h"
 
 namespace kit::ui {

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "kit/ui/MenuItem.h"
+#include "kit/menu/MenuItem.h"
 #include "kit/ui/MenuPanel.h"
 #include "kit/ui/Popup.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 
 namespace kit::vst3 {
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 #include "kit/vst3/ClapHost.h"
 #include "kit/vst3/HostContextMenu.h"
 #include "kit/vst3/ParamChangeEvents.h"

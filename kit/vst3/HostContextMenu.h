@@ -1,7 +1,7 @@
 #pragma once
 #include <atomic>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 #include "kit/vst3/Vst3Api.h"
 
 namespace kit::vst3 {

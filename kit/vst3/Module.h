@@ -1,5 +1,5 @@
 #pragma once
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 #include "kit/vst3/Vst3Api.h"
 
 // The VST3 side of a module that exports a CLAP entry: the module's VST3 entry points

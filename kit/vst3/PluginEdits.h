@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 #include "kit/vst3/ParamTable.h"
 #include "kit/vst3/SpscQueue.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 #include "kit/vst3/Vst3Api.h"
 
 #if SMTG_OS_LINUX

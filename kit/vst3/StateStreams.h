@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 #include "kit/vst3/Vst3Api.h"
 
 // The bridge between the host's IBStream and CLAP's state streams. A host stream may read

@@ -1,5 +1,5 @@
 #pragma once
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 #include "kit/vst3/Vst3Api.h"
 
 namespace kit::vst3 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 
 namespace ozr {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "kit/ui/GainTrace.h"
-#include "kit/ui/Stage.h"
-#include "kit/ui/StageControls.h"
-#include "kit/ui/WaveformTrace.h"
+#include "kit/widgets/display/GainTrace.h"
+#include "kit/widgets/display/Stage.h"
+#include "kit/widgets/display/StageControls.h"
+#include "kit/widgets/display/WaveformTrace.h"
 #include "kit/ui/WidgetRoot.h"
 
 namespace ozr {

@@ -1,8 +1,8 @@
 #include "product/snapter/SnapterEditor.h"
 
-#include "kit/ui/Field.h"
-#include "kit/ui/Knob.h"
-#include "kit/ui/Toggle.h"
+#include "kit/widgets/chrome/Field.h"
+#include "kit/widgets/controls/Knob.h"
+#include "kit/widgets/controls/Toggle.h"
 #include "kit/ui/WidgetRoot.h"
 #include "product/snapter/SnapterDisplay.h"
 #include "product/snapter/SnapterParams.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "kit/glyph/MarkPath.h"
+#include "kit/brand/MarkPath.h"
 
 namespace ozr {
 

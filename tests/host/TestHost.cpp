@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "kit/clap/ParamValueEvent.h"
+#include "kit/clapapi/ParamValueEvent.h"
 
 namespace kit::test {
 

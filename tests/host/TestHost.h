@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 #include "tools/clap-hosting/ClapModule.h"
 
 namespace kit::test {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 
 namespace kit::test {
 

@@ -3,7 +3,7 @@
 // product's processBlock, so that tests can watch the process loop through the CLAP ABI.
 #include <cstdint>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 
 static constexpr const char kProbeExtension[] = "com.quorvik.kit.test-probe";
 static constexpr const char kProbeEffectId[] = "com.quorvik.kit-probe.effect";

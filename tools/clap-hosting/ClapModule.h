@@ -3,7 +3,7 @@
 // loading a built plug-in file and reaching its factory.
 #include <string>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 
 namespace kit::hosting {
 

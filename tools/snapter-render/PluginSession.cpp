@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "kit/clap/ParamValueEvent.h"
+#include "kit/clapapi/ParamValueEvent.h"
 
 namespace ozr::render {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 #include "kit/clap/ParamKeys.h"
 #include "kit/clap/PresetsExtension.h"
 #include "tools/clap-hosting/ClapModule.h"

@@ -15,7 +15,7 @@
 #include "kit/editor/GuiExtension.h"
 #include "kit/glyph/Mark.h"
 #include "kit/plugin/Plugin.h"
-#include "kit/ui/Header.h"
+#include "kit/widgets/chrome/Header.h"
 #include "kit/ui/WidgetRoot.h"
 #include "tests/host/X11Window.h"
 #include "tests/kit/support/EmbeddedEditorTest.h"

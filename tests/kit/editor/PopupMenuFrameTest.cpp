@@ -12,7 +12,7 @@
 #include "kit/editor/EditorWindow.h"
 #include "kit/editor/GuiExtension.h"
 #include "kit/plugin/Plugin.h"
-#include "kit/ui/ParameterMenu.h"
+#include "kit/widgets/controls/ParameterMenu.h"
 #include "kit/ui/PopupMenu.h"
 #include "kit/ui/WidgetRoot.h"
 #include "tests/host/X11Window.h"

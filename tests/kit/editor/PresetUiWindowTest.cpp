@@ -10,7 +10,7 @@
 #include "kit/editor/EditorWindow.h"
 #include "kit/editor/GuiExtension.h"
 #include "kit/plugin/Plugin.h"
-#include "kit/ui/PresetWidgets.h"
+#include "kit/widgets/chrome/PresetWidgets.h"
 #include "kit/ui/WidgetRoot.h"
 #include "tests/host/X11Window.h"
 #include "tests/support/ScopedEnv.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/MenuItem.h"
+#include "kit/menu/MenuItem.h"
 
 namespace kit::test {
 

@@ -11,7 +11,7 @@
 
 #include "kit/ui/Fonts.h"
 #include "kit/ui/Geometry.h"
-#include "kit/ui/Palette.h"
+#include "kit/brand/Palette.h"
 #include "kit/ui/WidgetRoot.h"
 #include "nanovg.h"
 

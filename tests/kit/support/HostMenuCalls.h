@@ -1,7 +1,7 @@
 #pragma once
 // What a host does with the menu builder the plug-in hands to its populate: one call per item,
 // through the builder's own function pointers, answering what add_item answered.
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 
 namespace kit::test {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "kit/clap/HostMenuBuilder.h"
+#include "kit/menu/HostMenuBuilder.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Draw.h"
-#include "kit/ui/Palette.h"
-#include "kit/ui/ParameterMenu.h"
+#include "kit/brand/Palette.h"
+#include "kit/widgets/controls/ParameterMenu.h"
 #include "kit/ui/PopupMenu.h"
 #include "kit/ui/WidgetRoot.h"
 #include "tests/kit/support/FakeEditorContext.h"

@@ -2,7 +2,7 @@
 
 #include "kit/ui/Draw.h"
 #include "kit/ui/HelpOverlay.h"
-#include "kit/ui/Palette.h"
+#include "kit/brand/Palette.h"
 
 namespace kit::test {
 namespace {

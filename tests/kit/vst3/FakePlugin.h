@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/clap/ClapApi.h"
+#include "kit/clapapi/ClapApi.h"
 
 namespace kit::test {
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "kit/clap/Factory.h"
-#include "kit/clap/HostMenuBuilder.h"
+#include "kit/menu/HostMenuBuilder.h"
 #include "kit/plugin/ContextMenuItems.h"
 #include "kit/vst3/PluginFactory.h"
 #include "tests/host/Vst3Host.h"

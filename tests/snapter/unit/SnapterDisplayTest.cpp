@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "kit/ui/GainTrace.h"
-#include "kit/ui/Stage.h"
-#include "kit/ui/StageControls.h"
-#include "kit/ui/WaveformTrace.h"
+#include "kit/widgets/display/GainTrace.h"
+#include "kit/widgets/display/Stage.h"
+#include "kit/widgets/display/StageControls.h"
+#include "kit/widgets/display/WaveformTrace.h"
 #include "kit/ui/WidgetRoot.h"
 #include "product/snapter/SnapterDisplay.h"
 #include "tests/snapter/unit/ShaperFixture.h"

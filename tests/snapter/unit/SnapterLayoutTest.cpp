@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/Field.h"
-#include "kit/ui/Knob.h"
-#include "kit/ui/Stage.h"
-#include "kit/ui/StageControls.h"
-#include "kit/ui/Toggle.h"
+#include "kit/widgets/chrome/Field.h"
+#include "kit/widgets/controls/Knob.h"
+#include "kit/widgets/display/Stage.h"
+#include "kit/widgets/display/StageControls.h"
+#include "kit/widgets/controls/Toggle.h"
 #include "kit/ui/WidgetRoot.h"
 #include "product/snapter/Snapter.h"
 #include "product/snapter/SnapterDescriptor.h"

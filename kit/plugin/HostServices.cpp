@@ -1,0 +1,57 @@
+#include "kit/plugin/HostServices.h"
+
+namespace kit::host {
+
+void requestCallback(const clap_host* host) {
+    if (host && host->request_callback) host->request_callback(host);
+}
+
+void requestRestart(const clap_host* host) {
+    if (host && host->request_restart) host->request_restart(host);
+}
+
+void latencyChanged(const clap_host* host) {
+    if (auto* ext = extension<clap_host_latency>(host, CLAP_EXT_LATENCY); ext && ext->changed) ext->changed(host);
+}
+
+void requestParamsFlush(const clap_host* host) {
+    if (auto* ext = extension<clap_host_params>(host, CLAP_EXT_PARAMS); ext && ext->request_flush)
+        ext->request_flush(host);
+}
+
+void rescanParams(const clap_host* host, clap_param_rescan_flags flags) {
+    if (auto* ext = extension<clap_host_params>(host, CLAP_EXT_PARAMS); ext && ext->rescan) ext->rescan(host, flags);
+}
+
+bool requestResize(const clap_host* host, std::uint32_t width, std::uint32_t height) {
+    auto* ext = extension<clap_host_gui>(host, CLAP_EXT_GUI);
+    return ext && ext->request_resize && ext->request_resize(host, width, height);
+}
+
+bool registerTimer(const clap_host* host, std::uint32_t periodMs, clap_id* id) {
+    auto* ext = extension<clap_host_timer_support>(host, CLAP_EXT_TIMER_SUPPORT);
+    return ext && ext->register_timer && ext->register_timer(host, periodMs, id);
+}
+
+void unregisterTimer(const clap_host* host, clap_id id) {
+    if (auto* ext = extension<clap_host_timer_support>(host, CLAP_EXT_TIMER_SUPPORT); ext && ext->unregister_timer)
+        ext->unregister_timer(host, id);
+}
+
+const clap_host_context_menu* contextMenu(const clap_host* host) {
+    if (auto* ext = extension<clap_host_context_menu>(host, CLAP_EXT_CONTEXT_MENU)) return ext;
+    return extension<clap_host_context_menu>(host, CLAP_EXT_CONTEXT_MENU_COMPAT);
+}
+
+bool populateContextMenu(const clap_host* host, const clap_context_menu_target& target,
+                         const clap_context_menu_builder& builder) {
+    auto* ext = contextMenu(host);
+    return ext && ext->populate && ext->populate(host, &target, &builder);
+}
+
+bool performContextMenu(const clap_host* host, const clap_context_menu_target& target, clap_id action) {
+    auto* ext = contextMenu(host);
+    return ext && ext->perform && ext->perform(host, &target, action);
+}
+
+} // namespace kit::host

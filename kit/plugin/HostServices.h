@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+
+#include "kit/clapapi/ClapApi.h"
+
+// Everything the plug-in asks of its host. Each service is looked up at the moment of use;
+// a missing host, extension or function is skipped silently.
+namespace kit::host {
+
+template <class T>
+const T* extension(const clap_host* host, const char* id) {
+    if (!host || !host->get_extension) return nullptr;
+    return static_cast<const T*>(host->get_extension(host, id));
+}
+
+// Any thread.
+void requestCallback(const clap_host* host);
+
+// Main thread.
+void requestRestart(const clap_host* host);
+void latencyChanged(const clap_host* host);
+void requestParamsFlush(const clap_host* host);
+void rescanParams(const clap_host* host, clap_param_rescan_flags flags);
+bool requestResize(const clap_host* host, std::uint32_t width, std::uint32_t height);
+bool registerTimer(const clap_host* host, std::uint32_t periodMs, clap_id* id);
+void unregisterTimer(const clap_host* host, clap_id id);
+// The host's context menu: "clap.context-menu/1", else the draft name; null when neither.
+const clap_host_context_menu* contextMenu(const clap_host* host);
+// Lets the host add its items for the target through the builder; false without the
+// extension or when the host refuses.
+bool populateContextMenu(const clap_host* host, const clap_context_menu_target& target,
+                         const clap_context_menu_builder& builder);
+// Runs the host's action for an item it added in populate.
+bool performContextMenu(const clap_host* host, const clap_context_menu_target& target, clap_id action);
+
+} // namespace kit::host

@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+#include "kit/widgets/controls/Toggles.h"
+
+namespace kit::ui {
+
+// One on/off key for one parameter.
+class Toggle final : public Toggles {
+public:
+    Toggle(EditorContext& context, std::uint32_t id, Rect rect) : Toggles(context, rect, {id}) {}
+};
+
+} // namespace kit::ui

@@ -1,0 +1,36 @@
+#include "kit/widgets/controls/Toggles.h"
+
+#include <cassert>
+#include <string>
+
+#include "kit/plugin/EditorContext.h"
+
+namespace kit::ui {
+namespace {
+
+std::vector<KeyRow::Key> keysOf(const EditorContext& context, const std::vector<std::uint32_t>& ids) {
+    std::vector<KeyRow::Key> keys;
+    for (std::uint32_t id : ids) {
+        const ParamSpec* spec = context.params().findSpec(id);
+        assert(spec && "a toggle's id names a parameter of the product's table");
+        keys.push_back({spec, std::string(spec->name)});
+    }
+    return keys;
+}
+
+} // namespace
+
+Toggles::Toggles(EditorContext& context, Rect rect, const std::vector<std::uint32_t>& ids)
+    : KeyRow(context, rect, keysOf(context, ids)) {}
+
+bool Toggles::isOn(std::size_t key) const { return context().params().getValue(keys()[key].spec->id) > 0.5; }
+
+void Toggles::clickKey(std::size_t key) {
+    const std::uint32_t id = keys()[key].spec->id;
+    const bool on = isOn(key);
+    context().beginGesture(id);
+    context().setParameter(id, on ? 0.0 : 1.0);
+    context().endGesture(id);
+}
+
+} // namespace kit::ui

@@ -1,0 +1,213 @@
+#include "kit/widgets/display/Stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kit/ui/Colours.h"
+#include "kit/ui/Draw.h"
+#include "kit/ui/WidgetRoot.h"
+#include "kit_nanovg_gl.h"
+
+namespace kit::ui {
+namespace {
+
+constexpr float kRadius = 4.0f;
+// Fading by less than this per step would be lost in 8-bit colour, so small amounts wait.
+constexpr float kSmallestFade = 0.06f;
+
+void clearLayer(NVGLUframebuffer* fb, LayerSize size) {
+    nvgluBindFramebuffer(fb);
+    glViewport(0, 0, size.width, size.height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    nvgluBindFramebuffer(nullptr);
+}
+
+// A framebuffer of the given size in the slot, cleared to opaque black when new (then
+// `made` is set); null if one cannot be made.
+NVGLUframebuffer* layerFramebuffer(NVGcontext* vg, FramebufferSlot& slot, LayerSize size, bool& made) {
+    made = false;
+    if (slot.framebuffer && slot.width == size.width && slot.height == size.height) return slot.framebuffer;
+    if (slot.framebuffer) nvgluDeleteFramebuffer(slot.framebuffer);
+    slot.framebuffer = nvgluCreateFramebuffer(vg, size.width, size.height, 0);
+    slot.width = slot.framebuffer ? size.width : 0;
+    slot.height = slot.framebuffer ? size.height : 0;
+    if (!slot.framebuffer) return nullptr;
+    clearLayer(slot.framebuffer, size);
+    made = true;
+    return slot.framebuffer;
+}
+
+// The slot's one-channel image, made anew when its size is not width x height; its handle,
+// or 0 if none can be had.
+int sizedImage(NVGcontext* vg, SlotImage& image, int width, int height) {
+    if (image.handle && image.width == width && image.height == height) return image.handle;
+    if (image.handle) nvgDeleteImage(vg, image.handle);
+    image.handle = nvgCreateImageRaw(vg, width, height, NVG_IMAGE_NEAREST, NVG_TEXTURE_ALPHA, nullptr);
+    image.width = image.handle ? width : 0;
+    image.height = image.handle ? height : 0;
+    // A new image holds anything.
+    image.firstRow = 0;
+    image.endRow = image.height;
+    return image.handle;
+}
+
+// Updates the light image with the rows that hold light now or held it before.
+void updateLight(NVGcontext* vg, SlotImage& image, const TraceLight& light, std::vector<unsigned char>& bytes) {
+    const int first = std::min(image.firstRow, light.firstLit);
+    const int end = std::max(image.endRow, light.endLit);
+    if (first < end) {
+        lightBytes(light, first, end, bytes);
+        const NVGparams* gl = nvgInternalParams(vg);
+        gl->renderUpdateTexture(gl->userPtr, image.handle, 0, first, light.width, end - first, bytes.data());
+    }
+    image.firstRow = light.firstLit < light.endLit ? light.firstLit : 0;
+    image.endRow = light.firstLit < light.endLit ? light.endLit : 0;
+}
+
+} // namespace
+
+LayerSize stageLayerSize(Rect r, float zoom) {
+    auto pixels = [zoom](float logical) {
+        return std::max(1, static_cast<int>(std::lround(static_cast<double>(zoom) * logical)));
+    };
+    return {pixels(r.width), pixels(r.height)};
+}
+
+float stageFade(double& clock, double dt, float trails) {
+    clock += dt;
+    const double amount = trails <= 0.0f ? 1.0 : 1.0 - std::exp(-clock / (2.0 * trails));
+    if (amount < kSmallestFade) return 0.0f;
+    clock = 0.0;
+    return static_cast<float>(amount);
+}
+
+Stage::Stage(WidgetRoot& root, Rect rect, StageSettings* settings)
+    : Widget(rect), slot_(root.framebufferSlot()), settings_(settings) {}
+
+Trace* Stage::addTrace(std::unique_ptr<Trace> trace) {
+    traces_.push_back(std::move(trace));
+    return traces_.back().get();
+}
+
+HelpText Stage::help() const { return {"Stage", "Shows what the plugin does to the sound as it happens.", true}; }
+
+bool Stage::advance(double dt) {
+    if (settings_->frozen) return false;
+    bool live = false;
+    for (auto& t : traces_) t->advance(dt);
+    for (const auto& t : traces_)
+        if ((live = t->isLive())) break;
+    hold_ = live ? settings_->trails * 8.0 : std::max(0.0, hold_ - dt);
+    return true;
+}
+
+void Stage::renderOffscreen(NVGcontext* vg, float zoom, double dt) {
+    zoom_ = zoom;
+    imagesCurrent_ = false;
+    // The traces read before the layer is made, so they stay current even while no
+    // framebuffer can be had.
+    if (!advance(dt)) return;
+    const LayerSize size = stageLayerSize(rect(), zoom);
+    bool made = false;
+    NVGLUframebuffer* fb = layerFramebuffer(vg, *slot_, size, made);
+    if (!fb) return;
+    // Without persistent drawing the layer only ever fades towards black, so it is made
+    // black once and left alone: drawing into it and showing it in the same frame would make
+    // the GPU finish the one before starting the other, the display's largest cost.
+    bool persistent = false;
+    for (const auto& t : traces_) persistent = persistent || t->drawsPersistent();
+    if (!persistent) {
+        if (blackLayer_ != fb && !made) clearLayer(fb, size);
+        blackLayer_ = fb;
+        return;
+    }
+    blackLayer_ = nullptr;
+
+    const float w = rect().width;
+    const float h = rect().height;
+    nvgluBindFramebuffer(fb);
+    glViewport(0, 0, size.width, size.height);
+    nvgBeginFrame(vg, w, h, zoom);
+    if (const float fade = stageFade(fadeClock_, dt, settings_->trails); fade > 0.0f) {
+        nvgBeginPath(vg);
+        nvgRect(vg, 0.0f, 0.0f, w, h);
+        nvgFillColor(vg, nvgRGBAf(0.0f, 0.0f, 0.0f, fade));
+        nvgFill(vg);
+    }
+    nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE);
+    for (auto& t : traces_) t->drawPersistent(vg, {0.0f, 0.0f, w, h}, settings_->glow);
+    nvgEndFrame(vg);
+    nvgluBindFramebuffer(nullptr);
+}
+
+void Stage::draw(NVGcontext* vg) {
+    const Rect r = rect();
+    // A layer known to be black covers the well in black: the same picture, without the image.
+    const bool layer = slot_->framebuffer != nullptr;
+    const bool black = layer && blackLayer_ == slot_->framebuffer;
+    roundedRectPath(vg, r, kRadius);
+    nvgFillColor(vg, black ? nvgRGBf(0.0f, 0.0f, 0.0f) : colour(kWell));
+    nvgFill(vg);
+    if (layer && !black) {
+        roundedRectPath(vg, r, kRadius);
+        nvgFillPaint(vg, nvgImagePattern(vg, r.x, r.y, r.width, r.height, 0.0f, slot_->framebuffer->image, 1.0f));
+        nvgFill(vg);
+    }
+    nvgSave(vg);
+    nvgIntersectScissor(vg, r.x, r.y, r.width, r.height);
+    nvgTranslate(vg, r.x, r.y);
+    nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE);
+    const LayerSize size = stageLayerSize(r, zoom_);
+    resetLight(light_, size.width, size.height, zoom_);
+    for (auto& t : traces_) t->drawLive(vg, light_, {0.0f, 0.0f, r.width, r.height}, settings_->glow);
+    showLight(vg, r);
+    nvgRestore(vg);
+}
+
+// The traces' darkening, then their light, each as one image over the display. The images
+// are updated at once and drawn at the frame's end, so they show this frame's data; drawn
+// again in the same frame they are not updated twice, which would wait for the GPU to finish
+// drawing with the first.
+void Stage::showLight(NVGcontext* vg, Rect r) {
+    // Edge smoothing would soften the outermost pixels.
+    nvgShapeAntiAlias(vg, 0);
+    auto cover = [&](int image, NVGcolor tint) {
+        NVGpaint paint = nvgImagePattern(vg, 0.0f, 0.0f, r.width, r.height, 0.0f, image, 1.0f);
+        paint.innerColor = paint.outerColor = tint;
+        nvgBeginPath(vg);
+        nvgRect(vg, 0.0f, 0.0f, r.width, r.height);
+        nvgFillPaint(vg, paint);
+        nvgFill(vg);
+    };
+    // Each image is one of two that take turns, so that updating it never waits for the GPU
+    // to finish drawing the last frame with it.
+    if (!imagesCurrent_) turn_ ^= 1;
+    // One byte per pixel column, stretched down the display: black laid over it.
+    if (shadeBytes(light_, shadeBytes_)) {
+        if (const int shade = sizedImage(vg, slot_->images[2 + turn_], light_.width, 1)) {
+            if (!imagesCurrent_) nvgUpdateImage(vg, shade, shadeBytes_.data());
+            nvgGlobalCompositeOperation(vg, NVG_SOURCE_OVER);
+            cover(shade, nvgRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+        }
+    }
+    // One channel of light tinted by the accent, scaled back from the image's headroom.
+    SlotImage& image = slot_->images[turn_];
+    if (const int light = sizedImage(vg, image, light_.width, light_.height)) {
+        if (!imagesCurrent_) updateLight(vg, image, light_, lightBytes_);
+        nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE);
+        const NVGcolor accent = paletteColour(&Palette::accent);
+        cover(light, nvgRGBAf(accent.r * kLightHeadroom, accent.g * kLightHeadroom, accent.b * kLightHeadroom, 1.0f));
+    }
+    imagesCurrent_ = true;
+}
+
+bool Stage::isAnimating() const {
+    if (settings_->frozen) return false;
+    if (hold_ > 0.0) return true;
+    for (const auto& t : traces_)
+        if (t->isLive()) return true;
+    return false;
+}
+
+} // namespace kit::ui

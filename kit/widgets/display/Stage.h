@@ -1,0 +1,72 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "kit/state/EditorSettings.h"
+#include "kit/widgets/display/Trace.h"
+#include "kit/ui/Widget.h"
+
+struct NVGLUframebuffer;
+
+namespace kit::ui {
+
+class WidgetRoot;
+struct FramebufferSlot;
+
+// The live display: a dark rounded area on which its traces draw with additive blending,
+// over a persistence layer (an offscreen picture of the display's size) that fades towards
+// black as fast as the Trails setting says. The traces' lines are drawn on the CPU into the
+// display's light and shown as one image over the rest. Takes no pointer input. Main thread
+// only.
+class Stage final : public Widget {
+public:
+    // settings: the plug-in's; not owned, it outlives the editor.
+    Stage(WidgetRoot& root, Rect rect, StageSettings* settings);
+
+    // Traces draw in the order added, later ones over earlier ones.
+    Trace* addTrace(std::unique_ptr<Trace> trace);
+    const std::vector<std::unique_ptr<Trace>>& traces() const { return traces_; }
+    const StageSettings* settings() const { return settings_; }
+
+    void draw(NVGcontext* vg) override;
+    void renderOffscreen(NVGcontext* vg, float zoom, double dt) override;
+    bool isAnimating() const override;
+    bool acceptsPointer() const override { return false; }
+    HelpText help() const override;
+
+    // The offscreen pass's reading step: unless frozen, the traces take in new data and the
+    // display keeps counting as changing for trails x 8 seconds after its last live data.
+    // Returns false when frozen (the picture holds).
+    bool advance(double dt);
+
+private:
+    FramebufferSlot* slot_;
+    StageSettings* settings_;
+    std::vector<std::unique_ptr<Trace>> traces_;
+    void showLight(NVGcontext* vg, Rect r);
+
+    TraceLight light_;
+    // The images' new content, kept so that drawing allocates nothing.
+    std::vector<unsigned char> shadeBytes_, lightBytes_;
+    float zoom_ = 1.0f; // the window's, as the last offscreen pass gave it
+    bool imagesCurrent_ = false; // the images hold this frame's light
+    int turn_ = 0;               // which of the slot's two images of each kind are this frame's
+    double fadeClock_ = 0.0;
+    double hold_ = 0.0;
+    // The layer known to be all black, so that fading it would change nothing; or null.
+    const NVGLUframebuffer* blackLayer_ = nullptr;
+};
+
+// The persistence layer's size in pixels at a zoom: at least one pixel each way.
+struct LayerSize {
+    int width;
+    int height;
+};
+LayerSize stageLayerSize(Rect r, float zoom);
+
+// The fade step of one frame: the clock runs on by dt and, once the layer has faded by at
+// least 6 %, returns that amount (the black to lay over it) and restarts the clock; else 0.
+// The layer decays with a time constant of 2 x trails seconds; trails 0 clears every frame.
+float stageFade(double& clock, double dt, float trails);
+
+} // namespace kit::ui

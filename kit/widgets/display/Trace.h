@@ -1,0 +1,33 @@
+#pragma once
+#include "kit/ui/Geometry.h"
+#include "kit/widgets/display/TraceLight.h"
+#include "nanovg.h"
+
+namespace kit::ui {
+
+// One layer of the live display: it reads its own display feed and draws itself, either
+// into the visible display every frame or into the display's persistence layer.
+// Main thread only.
+class Trace {
+public:
+    Trace() = default;
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+    // Virtual operations, in slot order.
+    virtual ~Trace() = default;
+    // Reads the display data that arrived since the last call.
+    virtual void advance(double dt) = 0;
+    // Something to show, or new data arriving: the display keeps animating.
+    virtual bool isLive() const = 0;
+    // Both draw in r (logical units, origin at the display's corner) with glow 0 to 1.
+    // Live drawing puts its lines into the display's light, which covers r and is shown in
+    // the accent once every trace has drawn; vg takes what needs other colours.
+    virtual void drawLive(NVGcontext* vg, TraceLight& light, Rect r, float glow) = 0;
+    virtual void drawPersistent(NVGcontext* vg, Rect r, float glow) = 0;
+    // False when drawPersistent never draws: while no trace draws there, the display skips
+    // its offscreen pass over a layer that is still black, which costs a wait on the GPU.
+    virtual bool drawsPersistent() const { return true; }
+};
+
+} // namespace kit::ui

@@ -1,0 +1,249 @@
+#include "kit/widgets/display/TraceLight.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit::ui {
+namespace {
+
+// Where no line passes: far enough that its square still fits a float.
+constexpr float kFar = 1e15f;
+
+// An index from 0 to limit for a pixel position; what is not a number counts as 0.
+int pixelIndex(float p, int limit) { return static_cast<int>(std::fmin(std::fmax(p, 0.0f), static_cast<float>(limit))); }
+
+// How much of [a, b] lies inside [lo, hi].
+float overlap(float a, float b, float lo, float hi) { return std::max(0.0f, std::min(b, hi) - std::max(a, lo)); }
+
+// The integral of clamp(t, 0, 1) from -infinity to t.
+float rampIntegral(float t) {
+    if (t <= 0.0f) return 0.0f;
+    if (t < 1.0f) return 0.5f * t * t;
+    return t - 0.5f;
+}
+
+// The share of the pixel row ending at c that lies below an edge which runs straight across
+// the piece of a pixel column from one height to another, lo and hi the lower and higher of
+// the two: the row's covered height averaged over the piece.
+float shareBelow(float c, float lo, float hi) {
+    if (c - hi >= 1.0f) return 1.0f;
+    if (c <= lo) return 0.0f;
+    // A level edge, where the integral's difference would lose its digits.
+    if (hi - lo < 1e-3f) return std::clamp(c - 0.5f * (lo + hi), 0.0f, 1.0f);
+    return (rampIntegral(c - lo) - rampIntegral(c - hi)) / (hi - lo);
+}
+
+// Calls piece(a, b, j) for the parts of the logical x range that pixel column i covers,
+// split where the line's segments meet: [a, b] lies on the segment from j to j + 1.
+template <class Piece>
+void forEachPiece(const TraceLight& light, int i, std::size_t n, Piece&& piece) {
+    const float last = static_cast<float>(n - 1);
+    float a = std::max(0.0f, static_cast<float>(i) / light.zoom);
+    const float b = std::min(last, static_cast<float>(i + 1) / light.zoom);
+    while (a < b) {
+        const float j = std::floor(a);
+        const float end = std::min(b, j + 1.0f);
+        piece(a, end, static_cast<std::size_t>(j));
+        a = end;
+    }
+}
+
+float valueAt(const float* y, std::size_t j, float x) { return y[j] + (y[j + 1] - y[j]) * (x - static_cast<float>(j)); }
+
+} // namespace
+
+void resetLight(TraceLight& light, int width, int height, float zoom) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (width == light.width && light.level.size() == size) {
+        std::fill(light.level.begin() + static_cast<std::ptrdiff_t>(light.firstLit) * width,
+                  light.level.begin() + static_cast<std::ptrdiff_t>(light.endLit) * width, 0.0f);
+    } else {
+        light.level.assign(size, 0.0f);
+    }
+    light.width = width;
+    light.height = height;
+    light.zoom = zoom > 0.0f ? zoom : 1.0f;
+    light.keep.assign(static_cast<std::size_t>(width), 1.0f);
+    light.firstLit = height;
+    light.endLit = 0;
+}
+
+namespace {
+
+// Rows [first, end) have been lit.
+void noteLit(TraceLight& light, int first, int end) {
+    if (first >= end) return;
+    light.firstLit = std::min(light.firstLit, first);
+    light.endLit = std::max(light.endLit, end);
+}
+
+} // namespace
+
+void addBand(TraceLight& light, const float* top, const float* bottom, std::size_t n, float alpha) {
+    if (n < 2) return;
+    const float z = light.zoom;
+    for (int i = 0; i < light.width; ++i) {
+        forEachPiece(light, i, n, [&](float a, float b, std::size_t j) {
+            const float share = (b - a) * z;
+            const float t0 = valueAt(top, j, a) * z, t1 = valueAt(top, j, b) * z;
+            const float b0 = valueAt(bottom, j, a) * z, b1 = valueAt(bottom, j, b) * z;
+            const float topLo = std::min(t0, t1), topHi = std::max(t0, t1);
+            const float bottomLo = std::min(b0, b1), bottomHi = std::max(b0, b1);
+            const int first = pixelIndex(std::floor(topLo), light.height);
+            const int end = pixelIndex(std::ceil(bottomHi), light.height);
+            noteLit(light, first, end);
+            for (int k = first; k < end; ++k) {
+                const float c = static_cast<float>(k + 1);
+                const float covered = shareBelow(c, topLo, topHi) - shareBelow(c, bottomLo, bottomHi);
+                if (covered > 0.0f) light.level[static_cast<std::size_t>(k) * light.width + i] += alpha * share * covered;
+            }
+        });
+    }
+}
+
+void addStroke(TraceLight& light, std::span<const float* const> lines, std::size_t n,
+               std::span<const StrokePass> passes, float clipTop, float clipBottom) {
+    const int W = light.width;
+    if (n < 2 || passes.empty() || W == 0) return;
+    const float z = light.zoom;
+
+    // Each pass in pixels: how far from the path it reaches (its half width and half the
+    // soft edge), and its strength.
+    struct Reach {
+        float distance;
+        float alpha;
+    };
+    Reach reach[4];
+    const std::size_t passCount = std::min<std::size_t>(passes.size(), std::size(reach));
+    float farthest = 0.0f;
+    for (std::size_t p = 0; p < passCount; ++p) {
+        const float width = passes[p].width * z;
+        const float thin = std::min(1.0f, width);
+        reach[p] = {0.5f * std::max(width, 1.0f) + 0.5f, passes[p].alpha * thin * thin};
+        farthest = std::max(farthest, reach[p].distance);
+    }
+    const int window = static_cast<int>(std::ceil(farthest));
+
+    // The path in each pixel column: from the highest to the lowest point of each line there.
+    // Each line's columns have `window` empty ones on either side, so that no search below
+    // needs to check where the picture ends.
+    const std::size_t L = lines.size();
+    const std::size_t stride = static_cast<std::size_t>(W + 2 * window);
+    light.spanTop.assign(L * stride, kFar);
+    light.spanBottom.assign(L * stride, -kFar);
+    for (std::size_t l = 0; l < L; ++l) {
+        for (int i = 0; i < W; ++i) {
+            float& top = light.spanTop[l * stride + static_cast<std::size_t>(i + window)];
+            float& bottom = light.spanBottom[l * stride + static_cast<std::size_t>(i + window)];
+            forEachPiece(light, i, n, [&](float a, float b, std::size_t j) {
+                const float ya = valueAt(lines[l], j, a) * z, yb = valueAt(lines[l], j, b) * z;
+                top = std::min({top, ya, yb});
+                bottom = std::max({bottom, ya, yb});
+            });
+        }
+    }
+
+    const float clipFrom = clipTop * z, clipTo = clipBottom * z;
+    const float reachSquared = farthest * farthest;
+    // Column c of line l at [l * stride + c], for c from -window to W + window.
+    const float* tops = light.spanTop.data() + window;
+    const float* bottoms = light.spanBottom.data() + window;
+    auto lightPixel = [&](int i, int k) {
+        const float inside = std::min(1.0f, overlap(static_cast<float>(k), static_cast<float>(k + 1), clipFrom, clipTo));
+        if (inside <= 0.0f) return;
+        // The nearest point of the path, searched outwards column by column until no column
+        // further away can be nearer.
+        const float py = static_cast<float>(k) + 0.5f;
+        float best = reachSquared;
+        for (int dx = 0; dx <= window; ++dx) {
+            const float dx2 = static_cast<float>(dx * dx);
+            if (dx2 >= best) break;
+            for (std::size_t l = 0; l < L; ++l) {
+                const float* top = tops + l * stride + i;
+                const float* bottom = bottoms + l * stride + i;
+                const float left = std::max({0.0f, top[-dx] - py, py - bottom[-dx]});
+                const float right = std::max({0.0f, top[dx] - py, py - bottom[dx]});
+                best = std::min(best, dx2 + std::min(left * left, right * right));
+            }
+        }
+        if (best >= reachSquared) return;
+        const float d = std::sqrt(best);
+        float lit = 0.0f;
+        for (std::size_t p = 0; p < passCount; ++p) lit += reach[p].alpha * std::clamp(reach[p].distance - d, 0.0f, 1.0f);
+        light.level[static_cast<std::size_t>(k) * W + i] += inside * lit;
+    };
+    std::vector<TraceLight::RowRun>& runs = light.rowRuns;
+    for (int i = 0; i < W; ++i) {
+        // The rows each line comes within reach of near this column, merged where they meet:
+        // the rows between two lines far apart (a band's edges) are never visited.
+        runs.clear();
+        for (std::size_t l = 0; l < L; ++l) {
+            float top = kFar, bottom = -kFar;
+            for (int c = i - window; c <= i + window; ++c) {
+                top = std::min(top, tops[l * stride + c]);
+                bottom = std::max(bottom, bottoms[l * stride + c]);
+            }
+            if (top > bottom) continue;
+            const int first = pixelIndex(std::floor(std::max(top - farthest, clipFrom)), light.height);
+            const int end = pixelIndex(std::ceil(std::min(bottom + farthest, clipTo)), light.height);
+            if (first < end) runs.push_back({first, end});
+        }
+        std::sort(runs.begin(), runs.end(), [](const TraceLight::RowRun& a, const TraceLight::RowRun& b) { return a.first < b.first; });
+        int visited = 0; // the rows above were visited for an earlier run
+        for (const TraceLight::RowRun& run : runs) {
+            noteLit(light, run.first, run.end);
+            for (int k = std::max(run.first, visited); k < run.end; ++k) lightPixel(i, k);
+            visited = std::max(visited, run.end);
+        }
+    }
+}
+
+void dimColumns(TraceLight& light, float x, float w, float keep) {
+    const float a = x * light.zoom, b = (x + w) * light.zoom;
+    const int first = pixelIndex(std::floor(a), light.width);
+    const int end = pixelIndex(std::ceil(b), light.width);
+    if (first >= end) return;
+    auto factor = [&](int i) { return 1.0f - overlap(static_cast<float>(i), static_cast<float>(i + 1), a, b) * (1.0f - keep); };
+    const float firstKeep = factor(first), lastKeep = factor(end - 1);
+    light.keep[first] *= firstKeep;
+    for (int i = first + 1; i < end - 1; ++i) light.keep[i] *= keep;
+    if (end - 1 > first) light.keep[end - 1] *= lastKeep;
+    for (int k = light.firstLit; k < light.endLit; ++k) {
+        float* row = light.level.data() + static_cast<std::size_t>(k) * light.width;
+        row[first] *= firstKeep;
+        for (int i = first + 1; i < end - 1; ++i) row[i] *= keep;
+        if (end - 1 > first) row[end - 1] *= lastKeep;
+    }
+}
+
+void lightBytes(const TraceLight& light, int first, int end, std::vector<unsigned char>& out) {
+    out.resize(light.level.size());
+    first = std::clamp(first, 0, light.height);
+    end = std::clamp(end, first, light.height);
+    constexpr float kScale = 255.0f / kLightHeadroom;
+    const std::size_t from = static_cast<std::size_t>(first) * light.width;
+    const std::size_t to = static_cast<std::size_t>(end) * light.width;
+    const float* __restrict level = light.level.data();
+    unsigned char* __restrict bytes = out.data();
+    // Comparisons rather than std::clamp, so that the loop vectorises.
+    for (std::size_t i = from; i < to; ++i) {
+        float v = level[i] * kScale + 0.5f;
+        v = v < 255.0f ? v : 255.0f;
+        v = v > 0.0f ? v : 0.0f;
+        bytes[i] = static_cast<unsigned char>(v);
+    }
+}
+
+bool shadeBytes(const TraceLight& light, std::vector<unsigned char>& out) {
+    out.resize(light.keep.size());
+    bool any = false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = static_cast<unsigned char>(std::clamp((1.0f - light.keep[i]) * 255.0f + 0.5f, 0.0f, 255.0f));
+        any = any || out[i] != 0;
+    }
+    return any;
+}
+
+} // namespace kit::ui

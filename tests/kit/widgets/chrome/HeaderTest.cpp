@@ -1,0 +1,160 @@
+// The header through the root and the fake context: the zoom steps, the help button in and
+// out of help mode, the maker texts and where everything sits.
+#include <gtest/gtest.h>
+
+#include "kit/widgets/chrome/Header.h"
+#include "kit/ui/Popup.h"
+#include "kit/ui/WidgetRoot.h"
+#include "tests/kit/support/FakeEditorContext.h"
+#include "tests/kit/support/HeadlessCanvas.h"
+#include "tests/kit/support/TestProduct.h"
+
+namespace kit::test {
+namespace {
+
+using ui::Point;
+using ui::Rect;
+
+const ParamSpec kParams[] = {
+    {.id = 0, .key = "gain", .name = "Gain", .kind = ParamKind::Plain, .min = 0, .max = 1, .defaultValue = 0},
+};
+
+const glyph::MarkCommand kMark[] = {{0, 0.1f, 0.5f, 0, 0, 0, 0}, {1, 0.9f, 0.5f, 0, 0, 0, 0}};
+
+class MarkContext final : public FakeEditorContext {
+public:
+    MarkContext() : FakeEditorContext(kParams, std::size(kParams)) {}
+    glyph::MarkPath mark() const override { return {kMark, 2}; }
+};
+
+class ClosingPopup final : public ui::Popup {
+public:
+    bool press(Point) override { return true; }
+    void move(Point) override {}
+    void draw(NVGcontext*) override {}
+};
+
+Point middle(Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+class HeaderTest : public ::testing::Test {
+protected:
+    HeaderTest() {
+        root.reset({880, 600});
+        header = root.make<ui::Header>(context, root, Rect{0, 0, 880, 48});
+    }
+    void click(Point p) {
+        root.pointerPress(p, false, false);
+        root.pointerRelease();
+    }
+
+    MarkContext context;
+    ui::WidgetRoot root;
+    ui::Header* header;
+};
+
+TEST_F(HeaderTest, ButtonsSitAtTheRightEnd) {
+    const Rect help = header->helpButton();
+    const Rect zoom = header->zoomButton();
+    EXPECT_FLOAT_EQ(help.x, 880 - 16 - 56 - 8 - 32);
+    EXPECT_FLOAT_EQ(help.y, 8);
+    EXPECT_FLOAT_EQ(help.width, 32);
+    EXPECT_FLOAT_EQ(zoom.x, 880 - 16 - 56);
+    EXPECT_FLOAT_EQ(zoom.width, 56);
+    EXPECT_FLOAT_EQ(zoom.height, 32);
+    const Rect mark = header->markRect();
+    EXPECT_FLOAT_EQ(mark.x, 16);
+    EXPECT_FLOAT_EQ(mark.y, 12);
+    EXPECT_FLOAT_EQ(mark.width, 24);
+}
+
+TEST_F(HeaderTest, ZoomButtonStepsThroughTheZooms) {
+    struct Case {
+        double from, to;
+    };
+    const Case cases[] = {{0.75, 1.0}, {1.0, 1.5}, {1.5, 2.0}, {2.0, 0.75}, {1.2, 1.5},
+                          {1.995, 0.75}, {0.5, 0.75}, {3.0, 0.75}, {0.745, 1.0}};
+    for (const Case& c : cases) {
+        context.settings.zoom = c.from;
+        click(middle(header->zoomButton()));
+        EXPECT_DOUBLE_EQ(context.settings.zoom, c.to) << c.from;
+    }
+    // Clicks just outside the button do nothing.
+    context.settings.zoom = 1.0;
+    const Rect z = header->zoomButton();
+    click({z.x + z.width, z.y + 5});
+    click({z.x - 0.01f, z.y + 5});
+    click({z.x + 5, z.y + z.height});
+    EXPECT_DOUBLE_EQ(context.settings.zoom, 1.0);
+    // A quick second click steps on.
+    click(middle(header->zoomButton()));
+    root.pointerPress(middle(header->zoomButton()), false, true);
+    root.pointerRelease();
+    EXPECT_DOUBLE_EQ(context.settings.zoom, 2.0);
+    // Zooming is no change of the setting.
+    EXPECT_EQ(context.undoSteps, 0);
+}
+
+TEST_F(HeaderTest, HelpButtonSwitchesHelpModeAndClosesTheMenu) {
+    root.openPopup(std::make_unique<ClosingPopup>());
+    root.helpTarget = header;
+    header->press(middle(header->helpButton()), false);
+    EXPECT_TRUE(root.helpMode);
+    EXPECT_EQ(root.helpTarget, nullptr);
+    EXPECT_EQ(root.popup(), nullptr);
+    // In help mode the header, having no help, still takes the click.
+    EXPECT_FALSE(header->help().present);
+    click(middle(header->helpButton()));
+    EXPECT_FALSE(root.helpMode);
+    click(middle(header->helpButton()));
+    EXPECT_TRUE(root.helpMode);
+    // The zoom button works in help mode too.
+    click(middle(header->zoomButton()));
+    EXPECT_DOUBLE_EQ(context.settings.zoom, 1.5);
+    EXPECT_TRUE(root.helpMode);
+}
+
+TEST_F(HeaderTest, MakerTextsFollowTheVendor) {
+    struct Case {
+        const char* vendor;
+        const char* name;
+        const char* title;
+        const char* credit;
+        const char* product;
+    };
+    const Case cases[] = {
+        {"Quorvik", "Snapter", "QUORVIK", "by Mr. ozr", "Snapter"},
+        {"ozr", "ozr Snapter", "OZR", "", "Snapter"},
+        {"Quorvik", "ozr", "QUORVIK", "by Mr. ozr", "ozr"},
+        {"Quorvik", "ozr ", "QUORVIK", "by Mr. ozr", ""},
+        {"ozrx", "ozrSnapter", "QUORVIK", "by Mr. ozr", "ozrSnapter"},
+    };
+    for (const Case& c : cases) {
+        const clap_plugin_descriptor d = testDescriptor(c.vendor);
+        clap_plugin_descriptor named = d;
+        named.name = c.name;
+        context.desc = &named;
+        EXPECT_EQ(header->makerTitle(), c.title) << c.vendor;
+        EXPECT_EQ(header->creditLine(), c.credit) << c.vendor;
+        EXPECT_EQ(header->productName(), c.product) << c.name;
+    }
+    context.desc = nullptr;
+    EXPECT_EQ(header->productName(), "");
+    EXPECT_EQ(header->makerTitle(), "QUORVIK");
+}
+
+TEST_F(HeaderTest, MarkIsDrawnInTheAccentAndTheActiveHelpButtonFilled) {
+    HeadlessCanvas canvas;
+    ASSERT_NE(canvas.vg(), nullptr);
+    const ui::Palette& lavender = *ui::findPalette("lavender");
+    canvas.frame(root);
+    // The core stroke of the mark, inside its rectangle widened by half the stroke.
+    const Rect m = header->markRect();
+    EXPECT_EQ(canvas.countIn({m.x - 2, m.y - 2, m.width + 4, m.height + 4}, lavender.accent, true), 1);
+    EXPECT_EQ(canvas.countIn(header->helpButton(), lavender.accent, false), 0);
+    root.helpMode = true;
+    canvas.frame(root);
+    EXPECT_EQ(canvas.countIn(header->helpButton(), lavender.accent, false), 1);
+}
+
+} // namespace
+} // namespace kit::test
