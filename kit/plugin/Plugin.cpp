@@ -59,6 +59,7 @@ bool Plugin::activate(double sampleRate) {
     const std::uint32_t latency = latencySamples();
     reportedLatency_.store(latency, std::memory_order_release);
     framesWaitedForRestart_ = 0;
+    takeUpNow_.store(false, std::memory_order_release);
     processing_.store(false, std::memory_order_release);
     restartRequested_.store(false, std::memory_order_release);
     restartWanted_.store(false, std::memory_order_release);

@@ -196,8 +196,9 @@ public:
     // before the first block.
     void startProcessing();
     void stopProcessing() { processing_.store(false, std::memory_order_release); }
-    // What the host is told the latency is (main thread): while processing, the processing's;
-    // before it starts, the one its first block will have.
+    // What the host is told the latency is (main thread). A product that follows a latency
+    // live tells the new one, which the next block takes up; one that cannot tells the
+    // processing's until it is activated again.
     std::uint32_t announcedLatency() const;
     void setOfflineRender(bool offline) { offline_ = offline; }
 
@@ -262,6 +263,7 @@ private:
     double sampleRate_ = 48000.0;
     std::atomic<std::uint32_t> reportedLatency_{0};
     std::uint64_t framesWaitedForRestart_ = 0; // audio thread
+    mutable std::atomic<bool> takeUpNow_{false}; // the host has read the new latency
     std::atomic<bool> processing_{false};      // between start and stop processing
     std::optional<std::uint32_t> latencyHeard_; // what the host was last told, through changed()
     std::atomic<bool> restartRequested_{false}; // at most once between two activations

@@ -96,14 +96,17 @@ void Plugin::followLatencyChange(std::uint32_t frames) {
     askForRestartOnce();
     if (!followsLatencyLive()) return;
     framesWaitedForRestart_ += frames;
-    if (static_cast<double>(framesWaitedForRestart_) >= kRestartWaitSeconds * sampleRate_)
+    if (takeUpNow_.exchange(false, std::memory_order_acq_rel) ||
+        static_cast<double>(framesWaitedForRestart_) >= kRestartWaitSeconds * sampleRate_)
         takeUpLatencyLive(wanted, true);
 }
 
+// The restart asked for is then no longer needed; a later change asks for one again.
 void Plugin::takeUpLatencyLive(std::uint32_t latency, bool playing) {
     changeLatencyLive(latency, playing);
     reportedLatency_.store(latency, std::memory_order_release);
     framesWaitedForRestart_ = 0;
+    restartRequested_.store(false, std::memory_order_release);
 }
 
 void Plugin::startProcessing() {
@@ -112,10 +115,17 @@ void Plugin::startProcessing() {
 }
 
 // A host may ask before processing starts, after a state that moves the latency was loaded
-// into the active plug-in (Ardour does, reopening a session).
+// into the active plug-in (Ardour does, reopening a session): the first block takes it up.
+// A host that asks while processing runs and a new latency waits compensates from now on with
+// what it reads (Ardour, restarting without activating the plug-in again, reads it once): it
+// reads the new one, which the audio thread takes up after its next block, without waiting
+// for a restart.
 std::uint32_t Plugin::announcedLatency() const {
-    const bool firstBlockTakesItUp = followsLatencyLive() && !processing_.load(std::memory_order_acquire);
-    return firstBlockTakesItUp ? latencySamples() : reportedLatency();
+    if (!followsLatencyLive()) return reportedLatency();
+    const std::uint32_t wanted = latencySamples();
+    if (processing_.load(std::memory_order_acquire) && wanted != reportedLatency())
+        takeUpNow_.store(true, std::memory_order_release);
+    return wanted;
 }
 
 void Plugin::askForRestartOnce() {

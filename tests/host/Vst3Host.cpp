@@ -435,6 +435,20 @@ void Vst3Plugin::behaveLikeArdour() {
     };
 }
 
+void Vst3Plugin::behaveLikeArdourWithAnOpenedSession() {
+    handler.onRestart = [this, processingAsItSees = false](int32 flags) mutable {
+        if (!(flags & kLatencyChanged)) return;
+        if (processingAsItSees) {
+            cycle();
+        } else {
+            component->setActive(true);
+            processor->setProcessing(true);
+            processingAsItSees = true;
+        }
+        keptLatency = processor->getLatencySamples();
+    };
+}
+
 void Vst3Plugin::behaveLikeCarla() {
     handler.onRestart = [this](int32 flags) { storedRestart |= flags; };
 }

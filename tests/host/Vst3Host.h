@@ -286,6 +286,11 @@ public:
     // Ardour's answer to restartComponent, before it returns: it reads every value, the
     // state and the latency back, and re-activates on kLatencyChanged.
     void behaveLikeArdour();
+    // Ardour's answer in its GUI with a session it opened, where its own flag had the plug-in
+    // not processing: the first kLatencyChanged re-activates nothing (setActive(true) while
+    // active, then setProcessing(true)), later ones do; the latency read right after each is
+    // kept until the next.
+    void behaveLikeArdourWithAnOpenedSession();
     // Carla's: the flags are only stored, and the restart happens at the next off/on
     // (cycleIfRestartStored).
     void behaveLikeCarla();
@@ -301,6 +306,7 @@ public:
     double sampleRate = 48000.0;
     int32 maxBlock = 1024;
     int32 storedRestart = 0;
+    uint32 keptLatency = 0;
 };
 
 } // namespace kit::test::vst3

@@ -69,7 +69,6 @@ TEST(SnapterLookahead, AToggleWhileActiveWaitsForTheRestart) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(impulseArrival(p), 10) << "block " << i;
     host.serveCallbacks(p.plugin());
     EXPECT_EQ(host.restartRequests, 1);
-    EXPECT_EQ(latency->get(p.plugin()), 0u);
 
     // The host restarts the plug-in: the new latency is reported and the delay matches it.
     const int changed = host.latencyChanged;
@@ -79,6 +78,25 @@ TEST(SnapterLookahead, AToggleWhileActiveWaitsForTheRestart) {
     EXPECT_EQ(impulseArrival(p), 250);
     host.serveCallbacks(p.plugin());
     EXPECT_EQ(host.restartRequests, 1);
+}
+
+// A host that reads the latency while the new one waits compensates with what it read: it
+// reads the new one, and the sound takes it up after the next block.
+TEST(SnapterLookahead, AHostThatReadsTheLatencyBeforeItsRestartHearsTheNewOne) {
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    auto* latency = p.extension<clap_plugin_latency>(CLAP_EXT_LATENCY);
+    ASSERT_TRUE(p.activate(48000));
+    switchLookahead(p, 1.0);
+    EXPECT_EQ(impulseArrival(p), 10);
+    host.serveCallbacks(p.plugin());
+    EXPECT_EQ(latency->get(p.plugin()), 240u);
+    silence(p, 0.02);
+    EXPECT_EQ(impulseArrival(p), 250);
+    // The restart that follows changes nothing more.
+    ASSERT_TRUE(p.activate(48000));
+    EXPECT_EQ(latency->get(p.plugin()), 240u);
+    EXPECT_EQ(impulseArrival(p), 250);
 }
 
 // Qtractor's request_callback does nothing, so the restart is never asked for: after a short

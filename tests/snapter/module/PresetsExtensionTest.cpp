@@ -69,7 +69,6 @@ TEST_F(PresetsExtension, RimBiteWhileActiveAsksForOneRestart) {
     for (int i = 0; i < 8; ++i) p.process(in, out, 256);
     host.serveCallbacks(p.plugin());
     EXPECT_EQ(host.restartRequests, 1);
-    EXPECT_EQ(p.extension<clap_plugin_latency>(CLAP_EXT_LATENCY)->get(p.plugin()), 0u);
     ASSERT_TRUE(p.activate(48000));
     EXPECT_EQ(p.extension<clap_plugin_latency>(CLAP_EXT_LATENCY)->get(p.plugin()), 240u);
 }

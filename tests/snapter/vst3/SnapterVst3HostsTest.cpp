@@ -73,9 +73,13 @@ TEST(SnapterVst3Hosts, ArdourReopensASessionSavedWithLookaheadOn) {
     for (bool loadWhileRunning : {true, false}) {
         Vst3Plugin p(snapter());
         p.behaveLikeArdour();
-        if (loadWhileRunning) ASSERT_TRUE(p.start(kRate, kBlock));
+        if (loadWhileRunning) {
+            ASSERT_TRUE(p.start(kRate, kBlock));
+        }
         ardourLoadsState(p, state);
-        if (!loadWhileRunning) ASSERT_TRUE(p.start(kRate, kBlock));
+        if (!loadWhileRunning) {
+            ASSERT_TRUE(p.start(kRate, kBlock));
+        }
         silence(p, 0.02);
         for (int turn = 0; turn < 3; ++turn) p.idle();
         expectNoCallFromWithin(p);
@@ -156,6 +160,28 @@ TEST(SnapterVst3Hosts, ArdourHearsTheLatencyOfLookaheadSetFromTheHost) {
     expectNoCallFromWithin(p);
     EXPECT_EQ(p.processor->getLatencySamples(), 0u);
     EXPECT_EQ(impulseArrival(p), 10);
+}
+
+// Seen in Ardour's GUI: the restart re-activated nothing, and the latency it read right after
+// was the one it compensated from then on. That reading is the new latency, and the sound
+// takes it up at once rather than after the wait for a restart.
+TEST(SnapterVst3Hosts, ArdourThatRestartsWithoutReactivatingHearsTheNewLatency) {
+    Vst3Plugin p(snapter());
+    p.behaveLikeArdourWithAnOpenedSession();
+    ASSERT_TRUE(p.start(kRate, kBlock));
+    const ParamID lookahead = p.paramId("Lookahead");
+    for (const double on : {1.0, 0.0}) {
+        ParamChanges changes;
+        changes.add(lookahead, 0, on);
+        impulseArrival(p, &changes);
+        p.idle();
+        expectNoCallFromWithin(p);
+        const uint32 expected = on != 0.0 ? kLookaheadFrames : 0u;
+        EXPECT_EQ(p.keptLatency, expected) << on;
+        // Two blocks later the sound has it, its few milliseconds of crossfade over.
+        silence(p, 0.02);
+        EXPECT_EQ(impulseArrival(p), 10 + int(expected)) << on;
+    }
 }
 
 // Carla stores the restart for its next off/on, and a host with no main loop of ours never
