@@ -556,6 +556,10 @@ tresult PLUGIN_API Component::setComponentHandler(IComponentHandler* handler) {
     if (handler_) handler_->release();
     handler_ = handler;
     hostMenu_.setHandler(handler);
+    if (handler_ && missedEdits_) {
+        missedEdits_ = false;
+        announceWanted_ = true;
+    }
     return kResultOk;
 }
 
@@ -646,26 +650,36 @@ void Component::serviceWithoutTick() {
 #endif
 }
 
+// Without a handler the host hears nothing yet: the values it missed are announced at the
+// first tick after it sets one.
 void Component::forwardEdit(const PluginEdit& edit) {
     const std::int32_t index = table_.find(edit.id);
     if (index < 0) return;
+    if (!handler_) {
+        missedEdits_ = true;
+        return;
+    }
     switch (edit.kind) {
     case PluginEdit::Begin:
-        if (handler_) handler_->beginEdit(edit.id);
+        handler_->beginEdit(edit.id);
         break;
     case PluginEdit::Value: {
         const double n = toNormalized(table_.at(static_cast<std::size_t>(index)), edit.value);
         told_[static_cast<std::size_t>(index)] = n;
-        if (handler_) handler_->performEdit(edit.id, n);
+        handler_->performEdit(edit.id, n);
         break;
     }
     case PluginEdit::End:
-        if (handler_) handler_->endEdit(edit.id);
+        handler_->endEdit(edit.id);
         break;
     }
 }
 
 void Component::takeValueChanges(bool asEdits) {
+    if (asEdits && !handler_) {
+        missedEdits_ = true;
+        return;
+    }
     for (std::size_t i = 0; i < table_.size(); ++i) {
         const ParamEntry& p = table_.at(i);
         const double n = toNormalized(p, currentPlain(p));
@@ -673,7 +687,7 @@ void Component::takeValueChanges(bool asEdits) {
         told_[i] = n;
         if (!asEdits) {
             restartFlags_ |= kParamValuesChanged;
-        } else if (handler_) {
+        } else {
             handler_->beginEdit(p.info.id);
             handler_->performEdit(p.info.id, n);
             handler_->endEdit(p.info.id);
@@ -764,6 +778,16 @@ bool Component::unregisterFd(int fd) {
     (void)fd;
     return false;
 #endif
+}
+
+// The editor edits inside the host's event handling of our window (or inside our own tick),
+// never inside a call the host makes into the component: the handler hears each edit at once,
+// as it hears any VST3 editor's, with no round trip through the audio thread and no echo to
+// hold back. Off the main thread the plug-in sends the edit from process instead.
+bool Component::editOnMainThread(const PluginEdit& edit) {
+    if (!isMainThread()) return false;
+    forwardEdit(edit);
+    return true;
 }
 
 void Component::markDirty() {
