@@ -22,7 +22,11 @@ class PlugView;
 
 // One CLAP plug-in presented as one VST3 object that is component, audio processor and edit
 // controller at once (hosts find the controller by asking the component for it). It drives
-// the plug-in only through its CLAP interfaces.
+// the plug-in only through its CLAP interfaces. Its definitions live in one file per
+// interface: the object with its buses and activation (Component.cpp), processing
+// (ComponentProcess.cpp), the controller's parameters (ComponentParams.cpp), what the handler
+// hears of values (ComponentEdits.cpp), the state (ComponentState.cpp), the editor view's glue
+// (ComponentView.cpp) and the main-thread service (ComponentService.cpp).
 //
 // Threads: the host's UI thread, the one that calls initialize, is CLAP's main thread; the
 // thread inside process is its audio thread.
