@@ -103,8 +103,9 @@ public:
 };
 
 // Records the edits (with the thread each came on) and restarts the plug-in reports; a test
-// may react to edits and restarts as a host would. While `menu` is set it also answers as IComponentHandler3 and hands out that
-// menu (with a reference for the caller) for every createContextMenu.
+// may react to edits and restarts as a host would. While `menu` is set it also answers as
+// IComponentHandler3 and hands out that menu (with a reference for the caller) for every
+// createContextMenu.
 //
 // Hosts may hold their own locks while they call into the plug-in, and deadlock when the
 // plug-in calls them back from there: every call the plug-in makes while the host is inside
