@@ -1,5 +1,7 @@
 #include "kit/plugin/HostServices.h"
 
+#include "kit/clapapi/MainThreadEdits.h"
+
 namespace kit::host {
 
 void requestCallback(const clap_host* host) {
@@ -21,6 +23,20 @@ void requestParamsFlush(const clap_host* host) {
 
 void rescanParams(const clap_host* host, clap_param_rescan_flags flags) {
     if (auto* ext = extension<clap_host_params>(host, CLAP_EXT_PARAMS); ext && ext->rescan) ext->rescan(host, flags);
+}
+
+bool editOnMainThread(const clap_host* host, EditKind kind, clap_id id, double value) {
+    auto* ext = extension<kit_host_main_thread_edits>(host, KIT_EXT_MAIN_THREAD_EDITS);
+    if (!ext) return false;
+    switch (kind) {
+    case EditKind::GestureBegin:
+        return ext->begin_gesture && ext->begin_gesture(host, id);
+    case EditKind::Value:
+        return ext->value && ext->value(host, id, value);
+    case EditKind::GestureEnd:
+        return ext->end_gesture && ext->end_gesture(host, id);
+    }
+    return false;
 }
 
 bool requestResize(const clap_host* host, std::uint32_t width, std::uint32_t height) {

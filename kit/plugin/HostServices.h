@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "kit/clapapi/ClapApi.h"
+#include "kit/plugin/EditEventQueue.h"
 
 // Everything the plug-in asks of its host. Each service is looked up at the moment of use;
 // a missing host, extension or function is skipped silently.
@@ -21,6 +22,9 @@ void requestRestart(const clap_host* host);
 void latencyChanged(const clap_host* host);
 void requestParamsFlush(const clap_host* host);
 void rescanParams(const clap_host* host, clap_param_rescan_flags flags);
+// Hands an editor edit to a host that takes them on the main thread (kit.main-thread-edits);
+// false without that extension or when the host refused the edit.
+bool editOnMainThread(const clap_host* host, EditKind kind, clap_id id, double value);
 bool requestResize(const clap_host* host, std::uint32_t width, std::uint32_t height);
 bool registerTimer(const clap_host* host, std::uint32_t periodMs, clap_id* id);
 void unregisterTimer(const clap_host* host, clap_id id);

@@ -1,18 +1,21 @@
 // kit::Plugin's editor-side edits: gestures and values from the widgets, stored at once and
-// queued for the host, and the parameter texts through the product's display spec.
+// handed to the host, and the parameter texts through the product's display spec.
 #include "kit/plugin/HostServices.h"
 #include "kit/plugin/Plugin.h"
 
 namespace kit {
 
-// While edits wait in the backlog, new ones queue up behind them, so the host hears every
-// edit in its order however long it takes to flush.
+// A host that takes edits on the main thread hears each one at once. For any other the edit
+// queues up for the next process or flush; while edits wait in the backlog, new ones queue up
+// behind them, so the host hears every edit in its order however long it takes to flush.
 void Plugin::queueEdit(EditKind kind, std::uint32_t id, double value) {
-    const EditEvent e{kind, id, value};
-    if (!editBacklog_.empty()) editBacklog_.moveInto(edits_);
-    if (!editBacklog_.empty() || !edits_.push(e)) editBacklog_.add(e);
-    backlogWaiting_.store(!editBacklog_.empty(), std::memory_order_release);
-    host::requestParamsFlush(host_);
+    if (!host::editOnMainThread(host_, kind, id, value)) {
+        const EditEvent e{kind, id, value};
+        if (!editBacklog_.empty()) editBacklog_.moveInto(edits_);
+        if (!editBacklog_.empty() || !edits_.push(e)) editBacklog_.add(e);
+        backlogWaiting_.store(!editBacklog_.empty(), std::memory_order_release);
+        host::requestParamsFlush(host_);
+    }
     if (kind == EditKind::Value) noteLatencyChange();
 }
 

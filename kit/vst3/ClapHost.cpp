@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "kit/clapapi/MainThreadEdits.h"
+
 namespace kit::vst3 {
 namespace {
 
@@ -46,6 +48,12 @@ const clap_host_context_menu kContextMenu{
     [](const clap_host*, const clap_context_menu_target*, int32_t, int32_t, int32_t) { return false; },
 };
 
+const kit_host_main_thread_edits kMainThreadEdits{
+    [](const clap_host* h, clap_id id) { return of(h).editOnMainThread({PluginEdit::Begin, id, 0.0}); },
+    [](const clap_host* h, clap_id id, double value) { return of(h).editOnMainThread({PluginEdit::Value, id, value}); },
+    [](const clap_host* h, clap_id id) { return of(h).editOnMainThread({PluginEdit::End, id, 0.0}); },
+};
+
 #ifndef _WIN32
 const clap_host_posix_fd_support kPosixFd{
     [](const clap_host* h, int fd, clap_posix_fd_flags_t flags) { return of(h).registerFd(fd, flags); },
@@ -80,6 +88,7 @@ const void* ClapHost::getExtension(const clap_host* h, const char* id) {
     if (std::strcmp(id, CLAP_EXT_STATE) == 0) return &kState;
     if (std::strcmp(id, CLAP_EXT_CONTEXT_MENU) == 0 || std::strcmp(id, CLAP_EXT_CONTEXT_MENU_COMPAT) == 0)
         return of(h).offersContextMenu() ? &kContextMenu : nullptr;
+    if (std::strcmp(id, KIT_EXT_MAIN_THREAD_EDITS) == 0) return &kMainThreadEdits;
 #ifndef _WIN32
     if (std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0) return &kPosixFd;
 #endif

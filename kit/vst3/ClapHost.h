@@ -2,6 +2,7 @@
 #include <string>
 
 #include "kit/clapapi/ClapApi.h"
+#include "kit/vst3/PluginEdits.h"
 
 namespace kit::vst3 {
 
@@ -26,6 +27,9 @@ public:
     virtual bool modifyFd(int fd, clap_posix_fd_flags_t flags) = 0;
     virtual bool unregisterFd(int fd) = 0;
     virtual void markDirty() = 0;
+    // An edit the plug-in made on the main thread, for the host at once; false when it is not
+    // taken (then it comes again as an output event).
+    virtual bool editOnMainThread(const PluginEdit& edit) = 0;
     // The host's context menu: whether there is one (any thread), then populate and perform
     // (main thread).
     virtual bool offersContextMenu() const = 0;
@@ -35,8 +39,8 @@ public:
 
 // The CLAP host record a VST3 component gives its plug-in, with the host extensions the
 // adapter offers: thread-check, params, latency, gui, timer-support, state, context-menu (under
-// its final and its draft name, while the handler offers a menu) and, on Linux,
-// posix-fd-support. Everything forwards to the handler.
+// its final and its draft name, while the handler offers a menu), our main-thread edits and,
+// on Linux, posix-fd-support. Everything forwards to the handler.
 class ClapHost {
 public:
     ClapHost(HostHandler& handler, std::string name, std::string version);

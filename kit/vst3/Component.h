@@ -22,7 +22,11 @@ class PlugView;
 
 // One CLAP plug-in presented as one VST3 object that is component, audio processor and edit
 // controller at once (hosts find the controller by asking the component for it). It drives
-// the plug-in only through its CLAP interfaces.
+// the plug-in only through its CLAP interfaces. Its definitions live in one file per
+// interface: the object with its buses and activation (Component.cpp), processing
+// (ComponentProcess.cpp), the controller's parameters (ComponentParams.cpp), what the handler
+// hears of values (ComponentEdits.cpp), the state (ComponentState.cpp), the editor view's glue
+// (ComponentView.cpp) and the main-thread service (ComponentService.cpp).
 //
 // Threads: the host's UI thread, the one that calls initialize, is CLAP's main thread; the
 // thread inside process is its audio thread.
@@ -31,10 +35,13 @@ class PlugView;
 // on Windows a Win32 timer's), not from inside a call the host makes: hosts call back into
 // the component from within restartComponent, and some deadlock when they are called again
 // from there. So edits the plug-in reports from process, restarts and value announcements
-// wait for the next tick. A Linux host offers a run loop only with an editor open; without
-// one, the next main-thread call that reads values or the state stands in for the tick, and
-// the handler is never called again while a call to it is under way. No bypass parameter is
-// added: a host bypasses the plug-in on its own unless the plug-in declares a bypass parameter.
+// wait for the next tick. Edits the plug-in makes on the main thread, its editor's, are made
+// inside the host's event handling of our window, which is no call into the component: they
+// reach the handler at once, through the main-thread edits extension of our CLAP host. A Linux
+// host offers a run loop only with an editor open; without one, the next main-thread call
+// that reads values or the state stands in for the tick, and the handler is never called
+// again while a call to it is under way. No bypass parameter is added: a host bypasses the
+// plug-in on its own unless the plug-in declares a bypass parameter.
 class Component final : public Steinberg::Vst::IComponent,
                         public Steinberg::Vst::IAudioProcessor,
                         public Steinberg::Vst::IProcessContextRequirements,
@@ -137,6 +144,7 @@ private:
     void service();
     // A host call that may stand in for the tick while there is none.
     void serviceWithoutTick();
+    // Main thread: one edit to the handler.
     void forwardEdit(const PluginEdit& edit);
     // Values that differ from what the host was last told. Those the plug-in changed on its
     // own reach the host as edits (asEdits), so that automation and the controller agree;
@@ -162,6 +170,7 @@ private:
     bool modifyFd(int fd, clap_posix_fd_flags_t flags) override;
     bool unregisterFd(int fd) override;
     void markDirty() override;
+    bool editOnMainThread(const PluginEdit& edit) override;
     bool offersContextMenu() const override;
     bool populateContextMenu(const clap_context_menu_target& target, const clap_context_menu_builder& builder) override;
     bool performContextMenu(const clap_context_menu_target& target, clap_id action) override;
@@ -222,6 +231,7 @@ private:
     int32_t restartFlags_ = 0;
     bool announceWanted_ = false;
     bool dirtyWanted_ = false;
+    bool missedEdits_ = false; // edits came while there was no handler
     std::atomic<bool> started_{false};
     std::atomic<bool> restartRequested_{false};
     std::atomic<bool> callbackRequested_{false};

@@ -19,7 +19,8 @@ struct PluginEdit {
 // The CLAP output event list handed to process and flush: the plug-in's gesture and value
 // events go into a lock-free queue that the main thread drains. It also knows which
 // parameters the plug-in is in a gesture on, so that the host's echo of older values does
-// not pull them back meanwhile.
+// not pull them back meanwhile. Edits the plug-in makes on the main thread never come here:
+// they reach the host's handler at once.
 class PluginEdits {
 public:
     PluginEdits();

@@ -107,19 +107,26 @@ void ComponentHandler::noteCall() {
     if (insideHostCall > 0) ++callsFromWithinHostCalls;
 }
 
-tresult PLUGIN_API ComponentHandler::beginEdit(ParamID id) {
+void ComponentHandler::noteEdit(const Edit& edit) {
     noteCall();
-    edits.push_back({'b', id, 0.0});
+    edits.push_back(edit);
+    editThreads.push_back(std::this_thread::get_id());
+    if (onEdit) {
+        HostCall inside(*this);
+        onEdit(edit);
+    }
+}
+
+tresult PLUGIN_API ComponentHandler::beginEdit(ParamID id) {
+    noteEdit({'b', id, 0.0});
     return kResultOk;
 }
 tresult PLUGIN_API ComponentHandler::performEdit(ParamID id, ParamValue value) {
-    noteCall();
-    edits.push_back({'v', id, value});
+    noteEdit({'v', id, value});
     return kResultOk;
 }
 tresult PLUGIN_API ComponentHandler::endEdit(ParamID id) {
-    noteCall();
-    edits.push_back({'e', id, 0.0});
+    noteEdit({'e', id, 0.0});
     return kResultOk;
 }
 tresult PLUGIN_API ComponentHandler::restartComponent(int32 flags) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/vst3/Vst3Api.h"
@@ -101,9 +102,10 @@ public:
     int popups = 0;
 };
 
-// Records the edits and restarts the plug-in reports; a test may react to restarts as a
-// host would. While `menu` is set it also answers as IComponentHandler3 and hands out that
-// menu (with a reference for the caller) for every createContextMenu.
+// Records the edits (with the thread each came on) and restarts the plug-in reports; a test
+// may react to edits and restarts as a host would. While `menu` is set it also answers as
+// IComponentHandler3 and hands out that menu (with a reference for the caller) for every
+// createContextMenu.
 //
 // Hosts may hold their own locks while they call into the plug-in, and deadlock when the
 // plug-in calls them back from there: every call the plug-in makes while the host is inside
@@ -135,8 +137,12 @@ public:
     tresult PLUGIN_API finishGroupEdit() override { return kNotImplemented; }
 
     std::vector<Edit> edits;
+    std::vector<std::thread::id> editThreads; // one per edit
     std::vector<int32> restarts;
     int dirty = 0;
+    // Runs inside beginEdit, performEdit and endEdit, as a host that answers an edit before
+    // returning (sets the controller's value, say); it counts as the host's call.
+    std::function<void(const Edit&)> onEdit;
     // Runs inside restartComponent, as a host that reacts before returning; it counts as
     // the host's call.
     std::function<void(int32)> onRestart;
@@ -148,6 +154,7 @@ public:
 
 private:
     void noteCall();
+    void noteEdit(const Edit& edit);
     int restartDepth_ = 0;
 };
 

@@ -49,3 +49,12 @@ struct ProbeExtension {
     void (*gesture)(const clap_plugin* plugin, uint32_t id, bool begin);
     bool (*setParameterFromText)(const clap_plugin* plugin, uint32_t id, const char* text);
 };
+
+// The probe module's own factory, from clap_entry's get_factory under this id: the plug-in
+// the module made last and has not destroyed, null when none. Tests that load the module
+// through its VST3 adapter reach that plug-in's probe extension with it.
+static constexpr const char kProbeNewestFactory[] = "com.quorvik.kit.test-probe.newest";
+
+struct ProbeNewest {
+    const clap_plugin* (*plugin)();
+};

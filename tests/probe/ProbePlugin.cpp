@@ -28,12 +28,19 @@ const std::array<kit::ParamSpec, kProbeParamCount> kParams{{
      .defaultValue = 0.5, .hidden = true},
 }};
 
+class Probe;
+const Probe* gNewest = nullptr; // main thread
+
 class Probe final : public kit::Plugin {
 public:
     Probe(const clap_host* host, const clap_plugin_descriptor* d, kit::PluginMode mode, bool sidechain)
         : kit::Plugin(host, d, kParams.data(), kParams.size()), sidechain_(sidechain) {
         setLook("graphite", {}, mode);
         setEditorSupport(kit::editorWindowSupport());
+        gNewest = this;
+    }
+    ~Probe() override {
+        if (gNewest == this) gNewest = nullptr;
     }
 
     void prepare(double) override { ++prepares; }
@@ -112,6 +119,8 @@ const ProbeExtension kExtension{
     [](const clap_plugin* p, uint32_t id, const char* text) { return probe(p)->setParameterFromText(id, text); },
 };
 
+const ProbeNewest kNewest{[]() { return gNewest ? gNewest->clapPlugin() : nullptr; }};
+
 const char* kFeatures[] = {"audio-effect", nullptr};
 
 #define PROBE_DESCRIPTOR(ID, NAME)                                                                              \
@@ -153,4 +162,7 @@ const clap_plugin_factory kFactory{
 
 extern "C" CLAP_EXPORT const clap_plugin_entry clap_entry{
     kit::kClapVersion, [](const char*) { return true; }, [] {},
-    [](const char* id) { return kit::clap::answerFactory(id, &kFactory); }};
+    [](const char* id) -> const void* {
+        if (id && std::strcmp(id, kProbeNewestFactory) == 0) return &kNewest;
+        return kit::clap::answerFactory(id, &kFactory);
+    }};

@@ -2,9 +2,12 @@
 // through the frame's run loop; one frame is captured and checked.
 #include <gtest/gtest.h>
 
+#include <X11/X.h>
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "tests/host/Vst3Host.h"
 #include "tests/host/X11Window.h"
@@ -93,6 +96,79 @@ TEST_F(SnapterVst3Editor, EmbedsAndDrawsThroughTheRunLoop) {
     EXPECT_EQ(q[3], 255);
     stbi_image_free(px);
     std::filesystem::remove_all(dir);
+}
+
+// A knob dragged and Lookahead switched on in the embedded editor, in a host that answers a
+// restart as Ardour does: the handler hears each gesture on the main thread as the run loop
+// hands the window's events to the editor, with no block processed at all; the restart for
+// the new latency follows at the adapter's tick, never from inside an edit.
+TEST_F(SnapterVst3Editor, EditsReachTheHandlerAsTheyAreMade) {
+    Vst3Plugin p(snapter());
+    ASSERT_TRUE(p.valid());
+    p.behaveLikeArdour();
+    // Every handler call made while the host is inside its answer to an edit is counted.
+    p.handler.onEdit = [](const ComponentHandler::Edit&) {};
+    ASSERT_TRUE(p.start(48000, 512));
+    IPlugView* view = p.controller->createView(ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    PlugFrame frame;
+    ASSERT_EQ(view->setFrame(&frame), kResultOk);
+    X11Window parent(1000, 700);
+    ASSERT_TRUE(parent.valid());
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent.window()), kPlatformTypeX11EmbedWindowID), kResultOk);
+    auto turns = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            parent.pump();
+            frame.tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    };
+    turns(3);
+    const auto children = parent.children();
+    ASSERT_EQ(children.size(), 1u);
+    const unsigned long editor = children[0];
+    const ParamID attack = p.paramId("Attack");
+    const ParamID lookahead = p.paramId("Lookahead");
+
+    // Attack dragged up from its knob.
+    parent.sendButton(editor, true, 1, 86, 510);
+    parent.sendMotion(editor, 86, 490, Button1Mask);
+    parent.sendMotion(editor, 86, 470, Button1Mask);
+    parent.sendButton(editor, false, 1, 86, 470);
+    turns(3);
+    const auto& edits = p.handler.edits;
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(edits.front(), (ComponentHandler::Edit{'b', attack, 0}));
+    EXPECT_EQ(edits.back(), (ComponentHandler::Edit{'e', attack, 0}));
+    double previous = 0.0;
+    for (std::size_t i = 1; i + 1 < edits.size(); ++i) {
+        EXPECT_EQ(edits[i].kind, 'v');
+        EXPECT_EQ(edits[i].id, attack);
+        EXPECT_GT(edits[i].value, previous) << "each step of the drag once, in order";
+        previous = edits[i].value;
+    }
+    EXPECT_DOUBLE_EQ(p.controller->getParamNormalized(attack), previous);
+    EXPECT_TRUE(p.handler.restarts.empty());
+
+    // Lookahead clicked on.
+    const std::size_t before = edits.size();
+    parent.sendButton(editor, true, 1, 716, 441);
+    parent.sendButton(editor, false, 1, 716, 441);
+    turns(3);
+    const std::vector<ComponentHandler::Edit> click{{'b', lookahead, 0}, {'v', lookahead, 1.0}, {'e', lookahead, 0}};
+    EXPECT_EQ(std::vector<ComponentHandler::Edit>(edits.begin() + static_cast<std::ptrdiff_t>(before), edits.end()),
+              click);
+    ASSERT_EQ(p.handler.restarts.size(), 1u);
+    EXPECT_TRUE(p.handler.restarts[0] & kLatencyChanged);
+    EXPECT_EQ(p.processor->getLatencySamples(), 240u);
+    EXPECT_EQ(p.handler.nestedRestarts, 0);
+    EXPECT_EQ(p.handler.callsFromWithinHostCalls, 0);
+    for (std::thread::id t : p.handler.editThreads) EXPECT_EQ(t, std::this_thread::get_id());
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->setFrame(nullptr);
+    view->release();
+    pinGraphicsDrivers();
 }
 
 } // namespace

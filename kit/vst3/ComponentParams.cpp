@@ -1,0 +1,119 @@
+// The edit controller's parameters: their infos, texts and conversions, the values the host
+// reads and sets, and the host's component handler.
+#include "kit/vst3/Component.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kit/vst3/Text.h"
+
+namespace kit::vst3 {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+void Component::loadParams() {
+    table_.load(plugin_, params_);
+    edits_.reset(table_);
+    told_.assign(table_.size(), 0.0);
+    for (std::size_t i = 0; i < table_.size(); ++i) told_[i] = toNormalized(table_.at(i), currentPlain(table_.at(i)));
+}
+
+int32 PLUGIN_API Component::getParameterCount() { return static_cast<int32>(table_.size()); }
+
+tresult PLUGIN_API Component::getParameterInfo(int32 index, ParameterInfo& info) {
+    if (index < 0 || static_cast<std::size_t>(index) >= table_.size()) return kInvalidArgument;
+    fillParameterInfo(table_.at(static_cast<std::size_t>(index)), info);
+    return kResultOk;
+}
+
+const ParamEntry* Component::paramFor(ParamID id) const {
+    const std::int32_t index = table_.find(id);
+    return index < 0 ? nullptr : &table_.at(static_cast<std::size_t>(index));
+}
+
+double Component::currentPlain(const ParamEntry& p) const {
+    double value = p.info.default_value;
+    if (plugin_ && params_ && params_->get_value && !params_->get_value(plugin_, p.info.id, &value))
+        value = p.info.default_value;
+    return value;
+}
+
+tresult PLUGIN_API Component::getParamStringByValue(ParamID id, ParamValue normalized, String128 string) {
+    if (!string) return kInvalidArgument;
+    const ParamEntry* p = paramFor(id);
+    if (!p || !params_ || !params_->value_to_text) return kResultFalse;
+    char text[256];
+    if (!params_->value_to_text(plugin_, id, toPlain(*p, normalized), text, sizeof text)) return kResultFalse;
+    text[sizeof text - 1] = '\0';
+    copyUtf8ToUtf16(string, 128, text);
+    return kResultOk;
+}
+
+tresult PLUGIN_API Component::getParamValueByString(ParamID id, TChar* string, ParamValue& normalized) {
+    if (!string) return kInvalidArgument;
+    const ParamEntry* p = paramFor(id);
+    if (!p || !params_ || !params_->text_to_value) return kResultFalse;
+    char text[1024];
+    double plain = 0.0;
+    if (!copyUtf16ToUtf8(text, sizeof text, string) || !params_->text_to_value(plugin_, id, text, &plain))
+        return kResultFalse;
+    normalized = toNormalized(*p, plain);
+    return kResultOk;
+}
+
+ParamValue PLUGIN_API Component::normalizedParamToPlain(ParamID id, ParamValue normalized) {
+    const ParamEntry* p = paramFor(id);
+    return p ? toPlain(*p, normalized) : normalized;
+}
+
+ParamValue PLUGIN_API Component::plainParamToNormalized(ParamID id, ParamValue plain) {
+    const ParamEntry* p = paramFor(id);
+    return p ? toNormalized(*p, plain) : plain;
+}
+
+ParamValue PLUGIN_API Component::getParamNormalized(ParamID id) {
+    serviceWithoutTick();
+    const ParamEntry* p = paramFor(id);
+    return p ? toNormalized(*p, currentPlain(*p)) : 0.0;
+}
+
+tresult PLUGIN_API Component::setParamNormalized(ParamID id, ParamValue value) {
+    const std::int32_t index = table_.find(id);
+    if (index < 0) return kResultFalse;
+    if (std::isnan(value)) return kInvalidArgument;
+    const ParamEntry& p = table_.at(static_cast<std::size_t>(index));
+    value = std::clamp(value, 0.0, 1.0);
+    if (isMainThread()) told_[static_cast<std::size_t>(index)] = value;
+    // While inactive no process call will carry the value: hand it over now.
+    if (!active_ && isMainThread() && params_ && params_->flush) {
+        const clap_event_param_value event{{sizeof(clap_event_param_value), 0, CLAP_CORE_EVENT_SPACE_ID,
+                                            CLAP_EVENT_PARAM_VALUE, 0},
+                                           p.info.id, p.info.cookie, -1, -1, -1, -1, toPlain(p, value)};
+        struct One {
+            static uint32_t size(const clap_input_events*) { return 1; }
+            static const clap_event_header* get(const clap_input_events* l, uint32_t i) {
+                return i == 0 ? static_cast<const clap_event_header*>(l->ctx) : nullptr;
+            }
+        };
+        const clap_input_events in{const_cast<clap_event_header*>(&event.header), One::size, One::get};
+        params_->flush(plugin_, &in, edits_.list());
+    }
+    return kResultOk;
+}
+
+tresult PLUGIN_API Component::setComponentHandler(IComponentHandler* handler) {
+    if (handler == handler_) return kResultOk;
+    if (handler) handler->addRef();
+    if (handler_) handler_->release();
+    handler_ = handler;
+    hostMenu_.setHandler(handler);
+    // Values edited while there was none are told at the next tick, not from inside this call.
+    if (handler_ && missedEdits_) {
+        missedEdits_ = false;
+        announceWanted_ = true;
+    }
+    return kResultOk;
+}
+
+} // namespace kit::vst3
