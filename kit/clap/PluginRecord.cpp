@@ -1,5 +1,6 @@
 // The clap_plugin record the host talks to, and the extensions kit::Plugin answers. Every
 // callback finds the object through the record's plugin data and forwards to it.
+// The builds that check the host's calls put a checked record (CheckedRecord.cpp) in front.
 #include "kit/clap/PluginRecord.h"
 
 #include <string_view>
