@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kReport = "kit: host misbehaving: ";
 
 // A probe that a case drives call by call through its record, as a host would. Nothing is
-// cleaned up behind the case's back: the child ends without destructors.
+// called behind the case's back: the plug-in is left as the case leaves it when the child ends.
 struct Session {
     explicit Session(bool threadCheck = true) {
         host.offerThreadCheck = threadCheck;
@@ -49,7 +49,7 @@ struct Session {
     void deactivate() const { plugin->deactivate(plugin); }
     bool startProcessing() const { return plugin->start_processing(plugin); }
     void stopProcessing() const { plugin->stop_processing(plugin); }
-    // One block; true when it was answered as the plain build answers it: processed.
+    // One block; true when it was answered as the plain build answers it: the sound goes through.
     bool process() {
         return plugin->process(plugin, &call) == CLAP_PROCESS_CONTINUE && out.channel(0, 0)[kFrames - 1] == 0.5f;
     }
