@@ -1,10 +1,16 @@
 // The clap_plugin record the host talks to, and the extensions kit::Plugin answers. Every
 // callback finds the object through the record's plugin data and forwards to it.
+// The builds that check the host's calls put a checked record (CheckedRecord.cpp) in front.
+#include "kit/clap/PluginRecord.h"
+
 #include <string_view>
 
 #include "kit/clap/ParamKeys.h"
 #include "kit/clap/PluginExtensions.h"
 #include "kit/plugin/Plugin.h"
+#ifdef KIT_CHECK_HOST
+#include "kit/clap/CheckedEntries.h"
+#endif
 
 namespace kit {
 namespace {
@@ -55,20 +61,35 @@ void cbOnMainThread(const clap_plugin* p) {
     if (auto* self = Plugin::fromClap(p)) self->onMainThread();
 }
 
+const clap_plugin kRecord{
+    .desc = nullptr,
+    .plugin_data = nullptr,
+    .init = cbInit,
+    .destroy = cbDestroy,
+    .activate = cbActivate,
+    .deactivate = cbDeactivate,
+    .start_processing = cbStartProcessing,
+    .stop_processing = cbStopProcessing,
+    .reset = cbReset,
+    .process = cbProcess,
+    .get_extension = cbGetExtension,
+    .on_main_thread = cbOnMainThread,
+};
+
 } // namespace
 
+const clap_plugin& clap::plainRecord() { return kRecord; }
+
 void Plugin::fillRecord() {
+#ifdef KIT_CHECK_HOST
+    const clap_plugin& callbacks = clap::checkedRecord();
+#else
+    const clap_plugin& callbacks = clap::plainRecord();
+#endif
+    const clap_plugin_descriptor* descriptor = clap_.desc;
+    clap_ = callbacks;
+    clap_.desc = descriptor;
     clap_.plugin_data = this;
-    clap_.init = cbInit;
-    clap_.destroy = cbDestroy;
-    clap_.activate = cbActivate;
-    clap_.deactivate = cbDeactivate;
-    clap_.start_processing = cbStartProcessing;
-    clap_.stop_processing = cbStopProcessing;
-    clap_.reset = cbReset;
-    clap_.process = cbProcess;
-    clap_.get_extension = cbGetExtension;
-    clap_.on_main_thread = cbOnMainThread;
 }
 
 Plugin* Plugin::fromClap(const clap_plugin* plugin) {

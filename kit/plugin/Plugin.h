@@ -16,6 +16,9 @@
 #include "kit/plugin/EditBacklog.h"
 #include "kit/plugin/EditEventQueue.h"
 #include "kit/plugin/Editor.h"
+#ifdef KIT_CHECK_HOST
+#include "kit/plugin/HostCallState.h"
+#endif
 #include "kit/plugin/NoteQueue.h"
 #include "kit/plugin/ParameterActivity.h"
 #include "kit/plugin/PluginEditorContext.h"
@@ -87,6 +90,10 @@ public:
     const clap_plugin* clapPlugin() const { return &clap_; }
     // The object behind a record handed out by clapPlugin(); null for anything else.
     static Plugin* fromClap(const clap_plugin* plugin);
+#ifdef KIT_CHECK_HOST
+    // What the binding's checks of the host's calls keep (only the builds with the checks).
+    HostCallState& hostCalls() { return hostCalls_; }
+#endif
 
     // Set by the factory right after construction.
     // The palette is looked up by name; an unknown name leaves no palette.
@@ -239,6 +246,9 @@ private:
     void applyRandom(void (Plugin::*hook)(std::uint32_t));
 
     clap_plugin clap_{};
+#ifdef KIT_CHECK_HOST
+    HostCallState hostCalls_;
+#endif
     const clap_host* host_;
     ParamSet params_;
     EditEventQueue edits_;

@@ -10,6 +10,13 @@
 
 namespace kit::test {
 
+namespace {
+thread_local int tAudioDepth = 0;
+} // namespace
+
+AudioThread::AudioThread() { ++tAudioDepth; }
+AudioThread::~AudioThread() { --tAudioDepth; }
+
 // ---- host ----
 
 TestHost::TestHost() {
@@ -72,6 +79,8 @@ TestHost::TestHost() {
         self(h)->menuPerforms.push_back({target, action});
         return self(h)->performAnswer;
     };
+    threadCheck_.is_main_thread = [](const clap_host* h) { return std::this_thread::get_id() == self(h)->mainThread_; };
+    threadCheck_.is_audio_thread = [](const clap_host*) { return tAudioDepth > 0; };
     contextMenu_.can_popup = [](const clap_host* h) {
         self(h)->menuPopups++;
         return false;
@@ -96,6 +105,7 @@ const void* TestHost::getExtension(const clap_host* h, const char* id) {
     if (!std::strcmp(id, CLAP_EXT_LATENCY)) return t->offerLatency ? &t->latency_ : nullptr;
     if (!std::strcmp(id, CLAP_EXT_GUI)) return t->offerGui ? &t->gui_ : nullptr;
     if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT)) return t->offerTimer ? &t->timer_ : nullptr;
+    if (!std::strcmp(id, CLAP_EXT_THREAD_CHECK)) return t->offerThreadCheck ? &t->threadCheck_ : nullptr;
     if (!std::strncmp(id, "clap.context-menu", 17)) {
         t->menuLookups.emplace_back(id);
         return t->contextMenuName && !std::strcmp(id, t->contextMenuName) ? &t->contextMenu_ : nullptr;

@@ -37,6 +37,10 @@ public:
     bool offerLatency = true;
     bool offerGui = true;
     bool offerTimer = true;
+    // The thread check: its main thread is the one that made the host, its audio thread any
+    // thread inside an AudioThread scope. Off by default, as most tests play both parts on
+    // one thread.
+    bool offerThreadCheck = false;
     // What request_resize answers.
     bool acceptResize = true;
 
@@ -95,7 +99,18 @@ private:
     clap_host_gui gui_{};
     clap_host_timer_support timer_{};
     clap_host_context_menu contextMenu_{};
+    clap_host_thread_check threadCheck_{};
+    std::thread::id mainThread_ = std::this_thread::get_id();
     uint32_t nextTimerId_ = 1;
+};
+
+// While alive, the thread it was made on is the test host's audio thread.
+class AudioThread {
+public:
+    AudioThread();
+    ~AudioThread();
+    AudioThread(const AudioThread&) = delete;
+    AudioThread& operator=(const AudioThread&) = delete;
 };
 
 // An input event list the test fills before a process call.

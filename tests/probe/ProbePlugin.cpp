@@ -81,11 +81,8 @@ public:
             for (uint32_t i = 0; i < b.frames; ++i) b.outputs[c][i] = b.inputs[c][i] * gain;
     }
 
-    // The offset restarts with each process call: the probe watches for frame 0 of a call.
-    clap_process_status processCall(const clap_process* p) {
-        callOffset = 0;
-        return process(p);
-    }
+    // The record's callbacks as the framework filled them: the probe's wrappers go on to them.
+    clap_plugin kitRecord{};
 
     std::array<ProbeBlock, 64> blocks{};
     // What the editor reads, on the heap as a product's display rings and delay lines are.
@@ -137,13 +134,17 @@ const clap_plugin* create(const clap_plugin_factory*, const clap_host* host, con
     for (int i = 0; i < 3; ++i) {
         if (!id || std::strcmp(id, kDescriptors[i].id) != 0) continue;
         auto* p = new Probe(host, &kDescriptors[i], static_cast<kit::PluginMode>(i), i == 1);
-        // Wrap the record's callbacks: the probe's process resets its call offset, and
-        // get_extension adds the probe extension.
+        // Wrap the record's callbacks: the probe's process resets its call offset (the probe
+        // watches for frame 0 of a call), and get_extension adds the probe extension.
         auto* rec = const_cast<clap_plugin*>(p->clapPlugin());
-        rec->process = [](const clap_plugin* pl, const clap_process* d) { return probe(pl)->processCall(d); };
+        p->kitRecord = *rec;
+        rec->process = [](const clap_plugin* pl, const clap_process* d) {
+            probe(pl)->callOffset = 0;
+            return probe(pl)->kitRecord.process(pl, d);
+        };
         rec->get_extension = [](const clap_plugin* pl, const char* eid) -> const void* {
             if (eid && std::strcmp(eid, kProbeExtension) == 0) return &kExtension;
-            return eid ? probe(pl)->extension(eid) : nullptr;
+            return probe(pl)->kitRecord.get_extension(pl, eid);
         };
         return rec;
     }

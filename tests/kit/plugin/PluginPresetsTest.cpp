@@ -120,6 +120,8 @@ TEST_F(PluginPresets, ALatencyPresetWhileActiveAsksForOneRestart) {
     kit::test::TestHost host;
     TestProduct p(host.clapHost());
     p.presets = {preset("Latent", "1", "latency=240\n")};
+    // The host's callback goes through the record, which a host initialises first.
+    ASSERT_TRUE(p.clapPlugin()->init(p.clapPlugin()));
     ASSERT_TRUE(p.activate(48000));
     clap_process data{};
     data.frames_count = 16;

@@ -59,6 +59,7 @@ TEST(Entry, InstancesAreIndependentAndWorkWithoutAHost) {
     TestHost host;
     PluginInstance b(snapterModule(), host);
     ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->init(a));
     auto* params = static_cast<const clap_plugin_params*>(a->get_extension(a, CLAP_EXT_PARAMS));
     EXPECT_TRUE(a->activate(a, 48000, 1, 512));
     EXPECT_EQ(b.value(0), 0.0);
