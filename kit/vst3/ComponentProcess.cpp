@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/vst3/AudioScope.h"
 #include "kit/vst3/Transport.h"
 
 namespace kit::vst3 {
@@ -16,14 +17,6 @@ namespace {
 
 // How many parameter points one process call can carry to the plug-in.
 constexpr std::size_t kEventCapacity = 4096;
-
-// Set while a thread is inside the plug-in's audio-thread calls.
-thread_local int tAudioDepth = 0;
-
-struct AudioScope {
-    AudioScope() { ++tAudioDepth; }
-    ~AudioScope() { --tAudioDepth; }
-};
 
 } // namespace
 

@@ -2,6 +2,10 @@
 // loop (callbacks, flushes, restarts, timers and file descriptors, dirt).
 #include "kit/vst3/Component.h"
 
+#include <optional>
+
+#include "kit/vst3/AudioScope.h"
+
 namespace kit::vst3 {
 
 using namespace Steinberg;
@@ -15,6 +19,9 @@ void Component::service() {
     if (flushRequested_ && !processingWanted_ && !started_ && params_ && params_->flush) {
         flushRequested_ = false;
         inEvents_.clear();
+        // An active plug-in flushes on its audio thread, which the host is not running now.
+        std::optional<AudioScope> asAudio;
+        if (active_) asAudio.emplace();
         params_->flush(plugin_, inEvents_.list(), edits_.list());
     }
     PluginEdit edit;
