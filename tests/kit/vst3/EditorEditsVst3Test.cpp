@@ -211,5 +211,20 @@ TEST(ProbeVst3EditorEdits, AnEditOffTheMainThreadArrivesAtTheNextTick) {
     r.expectHeardOnTheMainThread();
 }
 
+// Active but not processing, the host makes no audio calls: the adapter's tick flushes the
+// plug-in, as its audio thread, and the edit reaches the handler there.
+TEST(ProbeVst3EditorEdits, AnEditOffTheMainThreadWhileNotProcessingArrivesAtTheNextTick) {
+    Rig r;
+    ProcessSetup setup{kRealtime, kSample32, 64, 48000.0};
+    ASSERT_EQ(r.p.processor->setupProcessing(setup), kResultOk);
+    ASSERT_EQ(r.p.component->setActive(true), kResultOk);
+    std::thread other([&] { r.set(kProbeGain, 1.5); });
+    other.join();
+    EXPECT_TRUE(r.p.handler.edits.empty());
+    r.p.idle();
+    EXPECT_EQ(r.p.handler.edits, (std::vector<Edit>{{'v', kProbeGain, 0.75}}));
+    r.expectHeardOnTheMainThread();
+}
+
 } // namespace
 } // namespace kit::test::vst3
