@@ -117,7 +117,7 @@ public:
 
     // The editor window (main thread). The editor part of a product installs its support;
     // without it the plug-in offers no GUI.
-    EditorContext& editorContext() { return editorContext_; }
+    EditorPorts editorPorts() { return editorContext_.ports(); }
     void setEditorSupport(const EditorSupport* support) { editorSupport_ = support; }
     Editor* editor() const { return editorWindow_.get(); }
     // Builds a new editor window (replacing an open one) and registers the 16 ms timer.

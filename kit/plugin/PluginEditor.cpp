@@ -7,7 +7,7 @@ namespace kit {
 
 bool Plugin::createEditor() {
     if (!editorSupport_) return false;
-    std::unique_ptr<Editor> fresh = editorSupport_->create(editorContext_);
+    std::unique_ptr<Editor> fresh = editorSupport_->create(editorContext_.ports());
     if (!fresh) return false;
     // The old window goes only once the new one exists.
     editorWindow_.swap(fresh);

@@ -1,5 +1,5 @@
 #pragma once
-#include "kit/plugin/EditorContext.h"
+#include "kit/plugin/EditorPorts.h"
 
 namespace kit {
 
@@ -7,7 +7,11 @@ class Plugin;
 
 // The plug-in's answer to its editor: every call goes to the plug-in's own operation or hook.
 // Main thread only.
-class PluginEditorContext final : public EditorContext {
+class PluginEditorContext final : public ParameterPort,
+                                  public HistoryPort,
+                                  public PresetPort,
+                                  public EditorSettingsPort,
+                                  public LookPort {
 public:
     explicit PluginEditorContext(Plugin& plugin) : plugin_(plugin) {}
 
@@ -60,6 +64,8 @@ public:
     std::string_view helpText() const override;
     const ui::Palette* palette() const override;
     glyph::MarkPath mark() const override;
+
+    EditorPorts ports() { return {*this, *this, *this, *this, *this}; }
 
 private:
     Plugin& plugin_;

@@ -81,7 +81,7 @@ TEST_F(PopupMenuFrameTest, MenuIsDrawnLitUnderThePointerAndActsOnAClick) {
     EditorWindow& w = open();
     plugin.setParameter(7, 80);
 
-    ASSERT_TRUE(ui::openParameterMenu(w.root(), plugin.editorContext(), 7, {100, 40}));
+    ASSERT_TRUE(ui::openParameterMenu(w.root(), plugin.editorPorts().parameters, 7, {100, 40}));
     const unsigned long child = parent->children().at(0);
     parent->sendMotion(child, 30, 30); // any event marks the editor for a redraw
     FrameImage img = nextFrame(w);

@@ -51,7 +51,7 @@ public:
     void processBlock(ProcessBlock&) override {}
     Size defaultEditorSize() const override { return {400.0f, 240.0f}; }
     void buildEditor(ui::WidgetRoot& root) override {
-        StageSettings* settings = &editorContext().editorSettings().stage;
+        StageSettings* settings = &editorPorts().settings.editorSettings().stage;
         stage = root.make<ui::Stage>(root, kDisplay, settings);
         stage->addTrace(std::make_unique<ui::WaveformTrace>(*waveform));
         stage->addTrace(std::make_unique<ui::GainTrace>(*gain, 24.0f));

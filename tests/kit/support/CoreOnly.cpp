@@ -23,7 +23,7 @@ int main() {
     plugin.process(&data);
     plugin.applyPreset("none");
     plugin.undo();
-    if (kit::contextMenuItems(plugin.editorContext(), 0).size() != 1) return 1;
+    if (kit::contextMenuItems(plugin.editorPorts().parameters, 0).size() != 1) return 1;
     std::puts(plugin.saveState().c_str());
     return plugin.extension(CLAP_EXT_GUI) == nullptr ? 0 : 1;
 }

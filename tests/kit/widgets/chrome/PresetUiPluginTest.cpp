@@ -46,7 +46,7 @@ TEST_F(PresetUiPluginTest, ArrowsStepThroughFactoryThenSortedUserPresetsOneUndoS
     writeFile(root() / "b.txt", userPreset("0.25"));
     writeFile(root() / "A.txt", userPreset("0.75"));
     auto p = product();
-    PresetUi ui(p->editorContext());
+    PresetUi ui(p->editorPorts());
     const Point next = PresetUi::centre(ui.bar->layout().next);
     const std::pair<const char*, double> expected[] = {{"Soft", 0.5}, {"Loud", 1.5}, {"A", 0.75}, {"b", 0.25}, {"Soft", 0.5}};
     std::size_t n = 0;
@@ -63,7 +63,7 @@ TEST_F(PresetUiPluginTest, ArrowsStepThroughFactoryThenSortedUserPresetsOneUndoS
 
 TEST_F(PresetUiPluginTest, HistoryButtonsMakeNoUndoStep) {
     auto p = product();
-    PresetUi ui(p->editorContext());
+    PresetUi ui(p->editorPorts());
     const ui::PresetBarLayout& l = ui.bar->layout();
     ui.click(PresetUi::centre(l.next));
     ui.click(PresetUi::centre(l.next));
@@ -89,7 +89,7 @@ TEST_F(PresetUiPluginTest, HistoryButtonsMakeNoUndoStep) {
 TEST_F(PresetUiPluginTest, BrowserLoadsAndStepsOneUndoStepEachAndStaysOpen) {
     writeFile(root() / "Mine.txt", userPreset("0.25"));
     auto p = product();
-    PresetUi ui(p->editorContext());
+    PresetUi ui(p->editorPorts());
     openBrowser(ui);
     // Rows: # Basic, Soft, Loud, # User, Mine.
     ui.click(rowPoint(ui, 4, 60));
@@ -110,7 +110,7 @@ TEST_F(PresetUiPluginTest, BrowserLoadsAndStepsOneUndoStepEachAndStaysOpen) {
 TEST_F(PresetUiPluginTest, FiltersAndStarsUserPresetsWithoutLoadingThem) {
     for (const char* name : {"Alpha", "Beta", "Gamma"}) writeFile(root() / (std::string(name) + ".txt"), userPreset("0.25"));
     auto p = product();
-    PresetUi ui(p->editorContext());
+    PresetUi ui(p->editorPorts());
     openBrowser(ui);
     const auto chips = ui.browser->chips();
     ASSERT_EQ(chips.size(), 4u); // All, Basic, User, Favourites
@@ -151,7 +151,7 @@ TEST_F(PresetUiPluginTest, FilesThatDoNotReadAreListedAndLeaveTheSettingAsItWas)
     writeFile(root() / "Caf\xc3\xa9.txt", userPreset("0.2"));   // cleaning opens "Caf.txt"
     writeFile(root() / "Wide.txt", hugeValid);
     auto p = product();
-    PresetUi ui(p->editorContext());
+    PresetUi ui(p->editorPorts());
     ui.click(PresetUi::centre(ui.bar->layout().next));
     ASSERT_EQ(p->presetName(), "Soft");
     const std::size_t before = steps(*p);
@@ -213,7 +213,7 @@ TEST_F(PresetUiPluginTest, ASaveThatCannotBeWrittenSaysSoAndLosesNothing) {
             chmod(folder.c_str(), 0555);
         }
         auto p = product();
-        PresetUi ui(p->editorContext());
+        PresetUi ui(p->editorPorts());
         ui.click(PresetUi::centre(ui.bar->layout().next));
         p->setParameter(kGain, 1.25);
         ui.click(PresetUi::centre(ui.bar->layout().save));
@@ -235,7 +235,7 @@ TEST_F(PresetUiPluginTest, ASaveThatCannotBeWrittenSaysSoAndLosesNothing) {
     // Where it can be written, the file holds the setting and the name is the cleaned one.
     setenv("KIT_PRESETS", dir.c_str(), 1);
     auto p = product();
-    PresetUi ui(p->editorContext());
+    PresetUi ui(p->editorPorts());
     p->setParameter(kGain, 1.25);
     ui.click(PresetUi::centre(ui.bar->layout().save));
     ui.type(" My:Own. ");
