@@ -10,8 +10,8 @@
 
 #include "kit/clapapi/ClapApi.h"
 #include "kit/brand/MarkPath.h"
-#include "kit/history/History.h"
 #include "kit/history/Snapshot.h"
+#include "kit/plugin/ChangeHistory.h"
 #include "kit/params/ParamSet.h"
 #include "kit/plugin/EditBacklog.h"
 #include "kit/plugin/EditEventQueue.h"
@@ -40,13 +40,13 @@ struct Palette;
 // Its operations live in one file per concern: the record and its extensions
 // (PluginRecord.cpp), the process call (PluginProcess.cpp), the editor's edits
 // (PluginEdits.cpp), the host's context menu (PluginHostMenu.cpp), the state text
-// (PluginState.cpp), presets with Dice and Mutate (PluginPresets.cpp), undo/redo and A/B
-// (PluginHistory.cpp) and the editor window's lifetime (PluginEditor.cpp).
+// (PluginState.cpp), presets with Dice and Mutate (PluginPresets.cpp) and the editor window's
+// lifetime (PluginEditor.cpp). Its parts own their data: undo/redo and A/B (ChangeHistory).
 //
 // Threads: construction, destruction, activation, the parameter info and text calls and
 // every editor-side operation run on the main thread; process, reset and flush (while
 // active) on the audio thread.
-class Plugin {
+class Plugin : public ChangeHistory::Setting {
 public:
     Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, const ParamSpec* table,
            std::size_t count);
@@ -159,26 +159,13 @@ public:
     // The stored size, or the product's default while none is stored.
     Size editorSize() const;
 
-    // Undo/redo and A/B (main thread). The outermost change bracket records one step if the
-    // setting changed; undo, redo, switching and copying record none.
-    void beginChange();
-    void endChange();
-    void endAllChanges();
-    void undo();
-    void redo();
-    bool canUndo() const { return liveHistory_.undoCount() > 0; }
-    bool canRedo() const { return liveHistory_.redoCount() > 0; }
-    void switchAB();
-    void copyToOther();
+    // Undo/redo and A/B (main thread).
+    ChangeHistory& history() { return history_; }
+    const ChangeHistory& history() const { return history_; }
     // The current setting; text values are shared with base, or with the newest undo step.
-    Snapshot capture(const Snapshot* base = nullptr) const;
+    Snapshot capture(const Snapshot* base = nullptr) const override;
     // Makes s the current setting; current is the setting being left, for comparison only.
-    void restore(const Snapshot& s, const Snapshot& current);
-    const History& history() const { return liveHistory_; }
-    const History& otherHistory() const { return otherHistory_; }
-    const std::optional<Snapshot>& otherSlot() const { return other_; }
-    bool slotBIsLive() const { return bIsLive_; }
-    unsigned changeDepth() const { return changeDepth_; }
+    void restore(const Snapshot& s, const Snapshot& current) override;
 
     // CLAP plug-in calls, reached through the record's callbacks.
     bool activate(double sampleRate);
@@ -210,6 +197,9 @@ public:
 
 private:
     void fillRecord();
+    // The editor's gestures are change brackets of the history.
+    void beginChange() { history_.beginChange(); }
+    void endChange() { history_.endChange(); }
     void queueEdit(EditKind kind, std::uint32_t id, double value);
     void drainEdits(const clap_output_events* out);
     void moveEditBacklog();
@@ -233,7 +223,6 @@ private:
     // Hands the entries of a loaded state or preset to the product and the editor settings.
     void applyEntries(const NumberList& numbers, const TextList& texts);
     void applyLoadedEditorSize(Size size);
-    void resetHistory();
     std::vector<std::string> userPresetNames() const;
     void applyRandom(void (Plugin::*hook)(std::uint32_t));
 
@@ -248,12 +237,7 @@ private:
     PresetStore presets_;
     mutable bool listingFailed_ = false;
     std::string presetName_;
-    History liveHistory_;
-    History otherHistory_;
-    std::optional<Snapshot> pending_;
-    unsigned changeDepth_ = 0;
-    bool bIsLive_ = false;
-    std::optional<Snapshot> other_;
+    ChangeHistory history_{*this};
     const ui::Palette* palette_ = nullptr;
     glyph::MarkPath mark_{};
     clap_id editorTimer_ = CLAP_INVALID_ID;

@@ -4,6 +4,9 @@
 
 namespace kit {
 
+EditorPorts PluginEditorContext::ports() { return {*this, plugin_.history(), *this, *this, *this}; }
+
+
 const ParamSet& PluginEditorContext::params() const { return plugin_.params(); }
 void PluginEditorContext::beginGesture(std::uint32_t id) { plugin_.beginGesture(id); }
 void PluginEditorContext::setParameter(std::uint32_t id, double value) { plugin_.setParameter(id, value); }
@@ -15,16 +18,6 @@ ParamSpec PluginEditorContext::displaySpec(const ParamSpec& spec) const { return
 const ParameterActivity* PluginEditorContext::parameterActivity() const { return plugin_.parameterActivity(); }
 bool PluginEditorContext::populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) { return plugin_.populateHostMenu(id, builder); }
 bool PluginEditorContext::performHostMenu(std::uint32_t id, clap_id action) { return plugin_.performHostMenu(id, action); }
-void PluginEditorContext::beginChange() { plugin_.beginChange(); }
-void PluginEditorContext::endChange() { plugin_.endChange(); }
-void PluginEditorContext::endAllChanges() { plugin_.endAllChanges(); }
-void PluginEditorContext::undo() { plugin_.undo(); }
-void PluginEditorContext::redo() { plugin_.redo(); }
-bool PluginEditorContext::canUndo() const { return plugin_.canUndo(); }
-bool PluginEditorContext::canRedo() const { return plugin_.canRedo(); }
-void PluginEditorContext::switchAB() { plugin_.switchAB(); }
-void PluginEditorContext::copyToOther() { plugin_.copyToOther(); }
-bool PluginEditorContext::slotBIsLive() const { return plugin_.slotBIsLive(); }
 const std::string& PluginEditorContext::presetName() const { return plugin_.presetName(); }
 std::vector<PresetEntry> PluginEditorContext::presetEntries() const { return plugin_.presetEntries(); }
 bool PluginEditorContext::presetListingFailed() const { return plugin_.presetListingFailed(); }

@@ -8,7 +8,6 @@ class Plugin;
 // The plug-in's answer to its editor: every call goes to the plug-in's own operation or hook.
 // Main thread only.
 class PluginEditorContext final : public ParameterPort,
-                                  public HistoryPort,
                                   public PresetPort,
                                   public EditorSettingsPort,
                                   public LookPort {
@@ -26,17 +25,6 @@ public:
     const ParameterActivity* parameterActivity() const override;
     bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) override;
     bool performHostMenu(std::uint32_t id, clap_id action) override;
-
-    void beginChange() override;
-    void endChange() override;
-    void endAllChanges() override;
-    void undo() override;
-    void redo() override;
-    bool canUndo() const override;
-    bool canRedo() const override;
-    void switchAB() override;
-    void copyToOther() override;
-    bool slotBIsLive() const override;
 
     const std::string& presetName() const override;
     std::vector<PresetEntry> presetEntries() const override;
@@ -65,7 +53,7 @@ public:
     const ui::Palette* palette() const override;
     glyph::MarkPath mark() const override;
 
-    EditorPorts ports() { return {*this, *this, *this, *this, *this}; }
+    EditorPorts ports();
 
 private:
     Plugin& plugin_;

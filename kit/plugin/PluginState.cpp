@@ -1,6 +1,6 @@
-// kit::Plugin's state text and editor settings. Every text value the framework writes into a
-// state text is escaped, so that product texts and preset names holding line feeds can never
-// break a line or be read as other entries; kit.other is escaped as a whole, the snapshot
+// kit::Plugin's state text, the snapshots its history keeps, and editor settings. Every text
+// value the framework writes into a state text is escaped, so that product texts and preset
+// names holding line feeds can never break a line or be read as other entries; kit.other is escaped as a whole, the snapshot
 // text it carries escapes its own values.
 #include "kit/plugin/HostServices.h"
 #include "kit/plugin/Plugin.h"
@@ -39,9 +39,9 @@ std::string Plugin::saveState() const {
     saveTexts(texts);
     texts = escapedTexts(std::move(texts));
     if (!presetName_.empty()) texts.push_back({std::string(kPresetKey), escapeText(presetName_)});
-    if (other_) {
-        numbers.push_back({std::string(kAbKey), bIsLive_ ? 1.0 : 0.0});
-        texts.push_back({std::string(kOtherKey), escapeText(snapshotToText(*other_))});
+    if (const std::optional<Snapshot>& other = history_.otherSlot()) {
+        numbers.push_back({std::string(kAbKey), history_.slotBIsLive() ? 1.0 : 0.0});
+        texts.push_back({std::string(kOtherKey), escapeText(snapshotToText(*other))});
     }
     return writeStateText(params_, numbers, texts);
 }
@@ -54,15 +54,34 @@ bool Plugin::loadState(std::string_view text) {
         if (t.name != kOtherKey) t.value = unescapeText(t.value);
     applyEntries(numbers, texts);
     loadExtraNumbers(numbers);
-    resetHistory();
+    history_.reset();
+    bool bIsLive = false;
     for (const NumberEntry& n : numbers)
-        if (n.key == kAbKey) bIsLive_ = !(n.value == 0.0);
+        if (n.key == kAbKey) bIsLive = !(n.value == 0.0);
+    std::optional<Snapshot> other;
     for (const NamedText& t : texts) {
         if (t.name != kOtherKey) continue;
         const Snapshot base = capture();
-        other_ = snapshotFromText(unescapeText(t.value), &base);
+        other = snapshotFromText(unescapeText(t.value), &base);
     }
+    history_.setSlots(bIsLive, std::move(other));
     return true;
+}
+
+Snapshot Plugin::capture(const Snapshot* base) const {
+    TextList texts;
+    saveTexts(texts);
+    if (!base) base = history_.live().newest();
+    return Snapshot{writeStateText(params_, {}, {}), shareTexts(texts, base), presetName_};
+}
+
+void Plugin::restore(const Snapshot& s, const Snapshot& current) {
+    NumberList scratch;
+    readStateText(s.text, params_, scratch, nullptr);
+    if (!sameTexts(s.texts, current.texts)) loadTexts(plainTexts(s.texts));
+    presetName_ = s.name;
+    host::rescanParams(host_, CLAP_PARAM_RESCAN_VALUES);
+    noteLatencyChange();
 }
 
 std::string Plugin::presetText() const {

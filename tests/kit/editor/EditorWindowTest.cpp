@@ -246,11 +246,11 @@ TEST_F(EditorWindowTest, WindowEventsReachTheWidgetsInLogicalUnits) {
     EXPECT_FLOAT_EQ(plugin.spy->lastPress.x, 125.0f);
     EXPECT_FLOAT_EQ(plugin.spy->lastPress.y, 130.0f);
     EXPECT_TRUE(plugin.spy->lastFine);
-    EXPECT_EQ(plugin.changeDepth(), 1u);
+    EXPECT_EQ(plugin.history().changeDepth(), 1u);
     parent->sendButton(child, false, 1, 250, 260);
     ticks(2);
     EXPECT_EQ(plugin.spy->releases, 1);
-    EXPECT_EQ(plugin.changeDepth(), 0u);
+    EXPECT_EQ(plugin.history().changeDepth(), 0u);
     // A quick second click on the same spot is a double click; a third is a click again.
     parent->sendButton(child, true, 1, 252, 262);
     parent->sendButton(child, false, 1, 252, 262);
@@ -309,7 +309,7 @@ TEST_F(EditorWindowTest, ZoomButtonRescalesTheWindowAndKeepsTheWidgets) {
     ticks(3);
     EXPECT_EQ(plugin.editorSettings().zoom, 2.0);
     EXPECT_EQ(w.size().width, 800u);
-    EXPECT_EQ(plugin.history().undoCount(), 0u);
+    EXPECT_EQ(plugin.history().live().undoCount(), 0u);
 }
 
 TEST_F(EditorWindowTest, GripDragAsksForASizeAndSendsNothingToWidgets) {
@@ -321,7 +321,7 @@ TEST_F(EditorWindowTest, GripDragAsksForASizeAndSendsNothingToWidgets) {
     ticks(3);
     // Without a host that agrees, the size stays; the press opened no change bracket.
     EXPECT_EQ(w.size().width, 400u);
-    EXPECT_EQ(plugin.changeDepth(), 0u);
+    EXPECT_EQ(plugin.history().changeDepth(), 0u);
     parent->sendButton(child, false, 1, 495, 395);
     ticks(2);
     EXPECT_EQ(plugin.spy->presses, 0);

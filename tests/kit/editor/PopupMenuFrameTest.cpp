@@ -110,7 +110,7 @@ TEST_F(PopupMenuFrameTest, MenuIsDrawnLitUnderThePointerAndActsOnAClick) {
     ticks(3);
     EXPECT_EQ(w.root().popup(), nullptr);
     EXPECT_EQ(plugin.params().getValue(7), 25.0);
-    EXPECT_EQ(plugin.history().undoCount(), 1u);
+    EXPECT_EQ(plugin.history().live().undoCount(), 1u);
     parent->sendMotion(child, 150, 58);
     img = nextFrame(w);
     expectRgb(img.rgb(235, 58), {18, 17, 16}, "closed");

@@ -147,11 +147,11 @@ TEST_F(ContextMenuItemsTest, ResetIsOneGestureAndOneUndoStep) {
     plugin.setParameter(kGain, 0.25);
     OutputEvents drained;
     plugin.flushParams(nullptr, drained.list());
-    const std::size_t stepsBefore = plugin.history().undoCount();
+    const std::size_t stepsBefore = plugin.history().live().undoCount();
 
     itemsFor(kGain)[0].action();
     EXPECT_EQ(plugin.params().getValue(kGain), 1.0);
-    EXPECT_EQ(plugin.history().undoCount(), stepsBefore + 1);
+    EXPECT_EQ(plugin.history().live().undoCount(), stepsBefore + 1);
 
     OutputEvents out;
     plugin.flushParams(nullptr, out.list());
@@ -162,7 +162,7 @@ TEST_F(ContextMenuItemsTest, ResetIsOneGestureAndOneUndoStep) {
     EXPECT_EQ(out.events[2].type, CLAP_EVENT_PARAM_GESTURE_END);
     for (const auto& e : out.events) EXPECT_EQ(e.paramId, kGain);
 
-    plugin.undo();
+    plugin.history().undo();
     EXPECT_EQ(plugin.params().getValue(kGain), 0.25);
 }
 

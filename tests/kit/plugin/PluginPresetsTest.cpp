@@ -24,19 +24,19 @@ TEST_F(PluginPresets, ApplyingIsOneStepAndOnlyWhenTheSettingChanges) {
     p.presets = {preset("A", "0.5"), preset("Same As A", "0.5"), preset("B", "1.5", "toggle=1\n")};
     EXPECT_TRUE(p.applyPreset("A"));
     EXPECT_EQ(p.presetName(), "A");
-    EXPECT_EQ(p.history().undoCount(), 1u);
+    EXPECT_EQ(p.history().live().undoCount(), 1u);
     EXPECT_TRUE(p.applyPreset("A")); // unchanged
     EXPECT_TRUE(p.applyPreset("Same As A")); // only the name changes
-    EXPECT_EQ(p.history().undoCount(), 1u);
+    EXPECT_EQ(p.history().live().undoCount(), 1u);
     EXPECT_EQ(p.presetName(), "Same As A");
     EXPECT_TRUE(p.applyPreset("B"));
-    EXPECT_EQ(p.history().undoCount(), 2u);
+    EXPECT_EQ(p.history().live().undoCount(), 2u);
     EXPECT_EQ(p.params().getValue(kit::test::kToggle), 1.0);
-    p.undo();
+    p.history().undo();
     EXPECT_EQ(p.params().getValue(kGain), 0.5);
     EXPECT_EQ(p.params().getValue(kit::test::kToggle), 0.0);
     EXPECT_EQ(p.presetName(), "Same As A"); // the name the step was taken under
-    p.undo();
+    p.history().undo();
     EXPECT_EQ(p.params().getValue(kGain), 1.0);
     EXPECT_TRUE(p.presetName().empty());
 }
@@ -50,8 +50,8 @@ TEST_F(PluginPresets, FailuresChangeNothing) {
     EXPECT_FALSE(p.applyPreset("a")); // names are compared exactly
     EXPECT_EQ(p.presetName(), "A");
     EXPECT_EQ(p.params().getValue(kGain), 0.5);
-    EXPECT_EQ(p.history().undoCount(), 1u);
-    EXPECT_EQ(p.changeDepth(), 0u);
+    EXPECT_EQ(p.history().live().undoCount(), 1u);
+    EXPECT_EQ(p.history().changeDepth(), 0u);
 }
 
 TEST_F(PluginPresets, TheLastFactoryPresetOfANameWinsAndBeatsAUserPreset) {
@@ -86,7 +86,7 @@ TEST_F(PluginPresets, SavingCleansTheNameAndWritesThePresetText) {
     ASSERT_TRUE(p.saveUserPreset(" ..My: Preset?. "));
     EXPECT_EQ(p.presetName(), "My Preset");
     EXPECT_EQ(readFile(root() / "My Preset.txt"), "kit-state 1\ngain=0.25\nlatency=0\ntoggle=0\ntext.doc=x\\ny\n");
-    EXPECT_EQ(p.history().undoCount(), 0u);
+    EXPECT_EQ(p.history().live().undoCount(), 0u);
     EXPECT_FALSE(p.saveUserPreset("... "));
     EXPECT_FALSE(p.saveUserPreset("\xc3\xa9"));
     EXPECT_FALSE(p.saveUserPreset("Nul")); // a device on Windows
@@ -136,8 +136,8 @@ TEST_F(PluginPresets, DiceWithEmptyHooksOnlyForgetsTheName) {
     ASSERT_TRUE(p.applyPreset("A"));
     p.applyDice();
     EXPECT_TRUE(p.presetName().empty());
-    EXPECT_EQ(p.history().undoCount(), 1u); // only the preset's step
-    p.undo();
+    EXPECT_EQ(p.history().live().undoCount(), 1u); // only the preset's step
+    p.history().undo();
     EXPECT_TRUE(p.presetName().empty()); // the name cannot be undone back
     p.applyMutate();
     p.applyDice();
@@ -154,7 +154,7 @@ TEST_F(PluginPresets, DiceThatChangesTheSettingIsOneStep) {
     do p.applyDice();
     while (p.params().getValue(kGain) == before);
     EXPECT_TRUE(p.presetName().empty());
-    p.undo();
+    p.history().undo();
     EXPECT_EQ(p.params().getValue(kGain), 0.5);
     EXPECT_EQ(p.presetName(), "A");
 }

@@ -17,28 +17,28 @@ TEST(PluginState, HeaderAloneChangesNothingButResetsTheSlots) {
     TestProduct p;
     p.setParameter(kit::test::kGain, 1.5);
     p.setZoom(2.0);
-    p.beginChange();
+    p.history().beginChange();
     p.setParameter(kit::test::kGain, 0.5);
-    p.endChange();
-    p.switchAB();
-    ASSERT_TRUE(p.otherSlot());
+    p.history().endChange();
+    p.history().switchAB();
+    ASSERT_TRUE(p.history().otherSlot());
     EXPECT_TRUE(p.loadState("kit-state 1"));
     EXPECT_EQ(p.params().getValue(kit::test::kGain), 0.5);
     EXPECT_EQ(p.editorSettings().zoom, 2.0);
-    EXPECT_FALSE(p.otherSlot());
-    EXPECT_FALSE(p.slotBIsLive());
-    EXPECT_EQ(p.history().undoCount(), 0u);
-    EXPECT_EQ(p.otherHistory().undoCount(), 0u);
+    EXPECT_FALSE(p.history().otherSlot());
+    EXPECT_FALSE(p.history().slotBIsLive());
+    EXPECT_EQ(p.history().live().undoCount(), 0u);
+    EXPECT_EQ(p.history().other().undoCount(), 0u);
 }
 
 TEST(PluginState, RefusedTextsChangeNothing) {
     TestProduct p;
     p.setParameter(kit::test::kGain, 1.5);
-    p.switchAB();
+    p.history().switchAB();
     EXPECT_FALSE(p.loadState("kit-state 2\ngain=0\n"));
     EXPECT_FALSE(p.loadState(""));
     EXPECT_EQ(p.params().getValue(kit::test::kGain), 1.5);
-    EXPECT_TRUE(p.otherSlot());
+    EXPECT_TRUE(p.history().otherSlot());
     EXPECT_EQ(p.loadTextsCalls, 0);
 }
 
@@ -118,17 +118,17 @@ TEST(PluginState, ABEntriesRebuildTheSlots) {
     TestProduct p;
     p.texts = {{"doc", "same"}};
     ASSERT_TRUE(p.loadState("kit-state 1\ngain=0.5\ntext.doc=same\ntext.kit.other=kit-state 1\\ngain=2\\ntext.doc=same\\n\n"));
-    ASSERT_TRUE(p.otherSlot());
-    EXPECT_FALSE(p.slotBIsLive());
-    EXPECT_EQ(p.otherSlot()->text, "kit-state 1\ngain=2\n");
-    ASSERT_EQ(p.otherSlot()->texts.size(), 1u);
-    EXPECT_EQ(*p.otherSlot()->texts[0].value, "same");
-    p.switchAB();
+    ASSERT_TRUE(p.history().otherSlot());
+    EXPECT_FALSE(p.history().slotBIsLive());
+    EXPECT_EQ(p.history().otherSlot()->text, "kit-state 1\ngain=2\n");
+    ASSERT_EQ(p.history().otherSlot()->texts.size(), 1u);
+    EXPECT_EQ(*p.history().otherSlot()->texts[0].value, "same");
+    p.history().switchAB();
     EXPECT_EQ(p.params().getValue(kit::test::kGain), 2.0);
 
     ASSERT_TRUE(p.loadState("kit-state 1\nkit.ab=nan\n"));
-    EXPECT_TRUE(p.slotBIsLive());
-    EXPECT_FALSE(p.otherSlot());
+    EXPECT_TRUE(p.history().slotBIsLive());
+    EXPECT_FALSE(p.history().otherSlot());
 }
 
 TEST(PluginState, PresetNameStaysWithoutAnEntry) {
@@ -152,7 +152,7 @@ TEST(PluginState, ProductTextsCannotInjectLines) {
 TEST(PluginState, PresetTextHoldsParametersAndProductTextsOnly) {
     TestProduct p(nullptr, true);
     p.texts = {{"doc", "a\\b"}};
-    p.switchAB();
+    p.history().switchAB();
     ASSERT_TRUE(p.loadState("kit-state 1\ntext.kit.preset=Name\ntext.doc=a\\\\b\n"));
     EXPECT_EQ(p.presetText(), "kit-state 1\ngain=1\nlatency=0\ntoggle=0\ntext.doc=a\\\\b\n");
 }
@@ -180,7 +180,7 @@ TEST(PluginState, SaveLoadSaveRoundTrips) {
         a.extra = {{"p.n", unit(rng) * 1e6}};
         for (int i = 0, n = static_cast<int>(rng() % 3); i < n; ++i) a.texts.push_back({"t" + std::to_string(i), randomText()});
         if (rng() % 2) {
-            a.switchAB();
+            a.history().switchAB();
             a.setParameter(kit::test::kGain, unit(rng) * 2.0);
             a.texts.push_back({"late", randomText()});
         }

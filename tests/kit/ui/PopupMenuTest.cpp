@@ -264,14 +264,14 @@ TEST_F(PopupMenuTest, ResetFromTheMenuIsOneUndoStepAndClosesIt) {
     ASSERT_EQ(top.itemRects.size(), 1u);
     EXPECT_FLOAT_EQ(top.x, 50);
     // The editor brackets every left press and release.
-    plugin.beginChange();
+    plugin.history().beginChange();
     editor.pointerPress(centre(top.itemRects[0]), false, false);
     editor.pointerRelease();
-    plugin.endAllChanges();
+    plugin.history().endAllChanges();
     EXPECT_EQ(editor.popup(), nullptr);
     EXPECT_EQ(plugin.params().getValue(kGain), 1.0);
-    EXPECT_EQ(plugin.history().undoCount(), 1u);
-    plugin.undo();
+    EXPECT_EQ(plugin.history().live().undoCount(), 1u);
+    plugin.history().undo();
     EXPECT_EQ(plugin.params().getValue(kGain), 0.5);
 }
 

@@ -31,7 +31,7 @@ protected:
         return p;
     }
     static double gain(const TestProduct& p) { return p.params().getValue(kGain); }
-    static std::size_t steps(const TestProduct& p) { return p.history().undoCount(); }
+    static std::size_t steps(const TestProduct& p) { return p.history().live().undoCount(); }
     static Point rowPoint(PresetUi& ui, std::size_t i, float dx) {
         const ui::Rect r = ui.browser->geometry().row(i, ui.state.firstColumn);
         return {r.x + dx, r.y + 12.0f};
@@ -58,7 +58,7 @@ TEST_F(PresetUiPluginTest, ArrowsStepThroughFactoryThenSortedUserPresetsOneUndoS
     }
     ui.click(PresetUi::centre(ui.bar->layout().previous));
     EXPECT_EQ(p->presetName(), "b");
-    EXPECT_EQ(p->changeDepth(), 0u);
+    EXPECT_EQ(p->history().changeDepth(), 0u);
 }
 
 TEST_F(PresetUiPluginTest, HistoryButtonsMakeNoUndoStep) {
@@ -77,13 +77,13 @@ TEST_F(PresetUiPluginTest, HistoryButtonsMakeNoUndoStep) {
     ui.click(PresetUi::centre(l.copy));
     EXPECT_EQ(steps(*p), 2u);
     ui.click(PresetUi::centre(l.ab)); // B is live: its own, empty history
-    EXPECT_TRUE(p->slotBIsLive());
+    EXPECT_TRUE(p->history().slotBIsLive());
     EXPECT_EQ(steps(*p), 0u);
     EXPECT_EQ(gain(*p), 1.5); // the copy
     ui.click(PresetUi::centre(l.ab));
     EXPECT_EQ(steps(*p), 2u);
-    EXPECT_EQ(p->otherHistory().undoCount(), 0u);
-    EXPECT_EQ(p->changeDepth(), 0u);
+    EXPECT_EQ(p->history().other().undoCount(), 0u);
+    EXPECT_EQ(p->history().changeDepth(), 0u);
 }
 
 TEST_F(PresetUiPluginTest, BrowserLoadsAndStepsOneUndoStepEachAndStaysOpen) {
@@ -176,7 +176,7 @@ TEST_F(PresetUiPluginTest, FilesThatDoNotReadAreListedAndLeaveTheSettingAsItWas)
     EXPECT_EQ(p->presetName(), "Wide");
     EXPECT_EQ(gain(*p), 0.75);
     EXPECT_EQ(steps(*p), before + 1);
-    EXPECT_EQ(p->changeDepth(), 0u);
+    EXPECT_EQ(p->history().changeDepth(), 0u);
 
     // Stepping passes over the files that do not load, in either direction.
     ui.click(PresetUi::centre(ui.bar->layout().previous));

@@ -306,16 +306,16 @@ TEST(KnobOnPlugin, OneDragIsExactlyOneHistoryStep) {
     root.pointerRelease();
     c.endAllChanges();
     EXPECT_GT(plugin.params().getValue(kGain), 1.0);
-    EXPECT_EQ(plugin.history().undoCount(), 1u);
-    EXPECT_EQ(plugin.changeDepth(), 0u);
+    EXPECT_EQ(plugin.history().live().undoCount(), 1u);
+    EXPECT_EQ(plugin.history().changeDepth(), 0u);
     // A wheel notch and a typed value: one step each.
     root.wheel({160, 120}, 1.0f, false);
     root.pointerPress({160, 160}, false, true);
     root.textInput("0.5");
     root.key(ui::KeyCode::Enter);
     EXPECT_DOUBLE_EQ(plugin.params().getValue(kGain), 0.5);
-    EXPECT_EQ(plugin.history().undoCount(), 3u);
-    plugin.undo();
+    EXPECT_EQ(plugin.history().live().undoCount(), 3u);
+    plugin.history().undo();
     EXPECT_GT(plugin.params().getValue(kGain), 1.0);
 }
 
