@@ -12,6 +12,7 @@
 #include "kit/brand/MarkPath.h"
 #include "kit/history/Snapshot.h"
 #include "kit/plugin/ChangeHistory.h"
+#include "kit/plugin/Presets.h"
 #include "kit/params/ParamSet.h"
 #include "kit/plugin/EditBacklog.h"
 #include "kit/plugin/EditEventQueue.h"
@@ -40,13 +41,13 @@ struct Palette;
 // Its operations live in one file per concern: the record and its extensions
 // (PluginRecord.cpp), the process call (PluginProcess.cpp), the editor's edits
 // (PluginEdits.cpp), the host's context menu (PluginHostMenu.cpp), the state text
-// (PluginState.cpp), presets with Dice and Mutate (PluginPresets.cpp) and the editor window's
-// lifetime (PluginEditor.cpp). Its parts own their data: undo/redo and A/B (ChangeHistory).
+// (PluginState.cpp) and the editor window's lifetime (PluginEditor.cpp). Its parts own their
+// data: undo/redo and A/B (ChangeHistory), presets with Dice and Mutate (Presets).
 //
 // Threads: construction, destruction, activation, the parameter info and text calls and
 // every editor-side operation run on the main thread; process, reset and flush (while
 // active) on the audio thread.
-class Plugin : public ChangeHistory::Setting {
+class Plugin : public ChangeHistory::Setting, public Presets::Setting {
 public:
     Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, const ParamSpec* table,
            std::size_t count);
@@ -78,10 +79,10 @@ public:
     virtual const ParameterActivity* parameterActivity() const;
     virtual void saveTexts(TextList& texts) const;
     virtual void loadTexts(const TextList& texts);
-    virtual std::span<const FactoryPreset> factoryPresets() const;
-    virtual bool hasDice() const;
-    virtual void dice(std::uint32_t seed);
-    virtual void mutate(std::uint32_t seed);
+    std::span<const FactoryPreset> factoryPresets() const override;
+    bool hasDice() const override;
+    void dice(std::uint32_t seed) override;
+    void mutate(std::uint32_t seed) override;
     virtual ParamSpec displaySpec(const ParamSpec& spec) const;
 
     const clap_plugin* clapPlugin() const { return &clap_; }
@@ -131,26 +132,15 @@ public:
     std::string saveState() const;
     bool loadState(std::string_view text);
     // What a user preset file holds: the parameter lines and the product's texts.
-    std::string presetText() const;
-    const std::string& presetName() const { return presetName_; }
+    std::string presetText() const override;
 
-    // Presets (main thread). Factory and user presets share one name space; on a clash the
-    // factory preset wins. Applying is one undo step when it changes the setting.
-    bool applyPreset(std::string_view name);
-    bool saveUserPreset(std::string_view name);
-    bool hasFactoryPresets() const { return !factoryPresets().empty(); }
-    std::vector<std::string> presetNames() const;
-    std::vector<PresetEntry> presetEntries() const;
-    void setFavourite(std::string_view name, bool on) { presets_.setFavourite(name, on); }
-    // Whether the last listing of the user presets failed; its user part was left empty.
-    bool presetListingFailed() const { return listingFailed_; }
-    PresetStore& presetStore() { return presets_; }
-    const PresetStore& presetStore() const { return presets_; }
-
-    // Dice and Mutate (main thread): one undo step each, seeded by a fresh draw from the
-    // system's non-deterministic source; the setting is no longer a preset afterwards.
-    void applyDice();
-    void applyMutate();
+    // Presets, favourites, Dice and Mutate (main thread).
+    Presets& presets() { return presets_; }
+    const Presets& presets() const { return presets_; }
+    // The presets extension's calls.
+    bool applyPreset(std::string_view name) { return presets_.applyPreset(name); }
+    std::vector<PresetEntry> presetEntries() const { return presets_.presetEntries(); }
+    bool presetListingFailed() const { return presets_.presetListingFailed(); }
 
     // Editor settings (main thread). The zoom is kept inside its range; the size is in
     // logical units, the window's pixel size divided by the zoom.
@@ -222,9 +212,8 @@ private:
     void resizeOpenEditor(Size logical);
     // Hands the entries of a loaded state or preset to the product and the editor settings.
     void applyEntries(const NumberList& numbers, const TextList& texts);
+    bool loadPresetText(std::string_view text) override;
     void applyLoadedEditorSize(Size size);
-    std::vector<std::string> userPresetNames() const;
-    void applyRandom(void (Plugin::*hook)(std::uint32_t));
 
     clap_plugin clap_{};
     const clap_host* host_;
@@ -234,10 +223,8 @@ private:
     std::atomic<bool> backlogWaiting_{false}; // the backlog holds edits
     std::unique_ptr<Editor> editorWindow_;
     EditorSettings editorSettings_;
-    PresetStore presets_;
-    mutable bool listingFailed_ = false;
-    std::string presetName_;
     ChangeHistory history_{*this};
+    Presets presets_;
     const ui::Palette* palette_ = nullptr;
     glyph::MarkPath mark_{};
     clap_id editorTimer_ = CLAP_INVALID_ID;

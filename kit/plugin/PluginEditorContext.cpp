@@ -4,7 +4,7 @@
 
 namespace kit {
 
-EditorPorts PluginEditorContext::ports() { return {*this, plugin_.history(), *this, *this, *this}; }
+EditorPorts PluginEditorContext::ports() { return {*this, plugin_.history(), plugin_.presets(), *this, *this}; }
 
 
 const ParamSet& PluginEditorContext::params() const { return plugin_.params(); }
@@ -18,21 +18,6 @@ ParamSpec PluginEditorContext::displaySpec(const ParamSpec& spec) const { return
 const ParameterActivity* PluginEditorContext::parameterActivity() const { return plugin_.parameterActivity(); }
 bool PluginEditorContext::populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) { return plugin_.populateHostMenu(id, builder); }
 bool PluginEditorContext::performHostMenu(std::uint32_t id, clap_id action) { return plugin_.performHostMenu(id, action); }
-const std::string& PluginEditorContext::presetName() const { return plugin_.presetName(); }
-std::vector<PresetEntry> PluginEditorContext::presetEntries() const { return plugin_.presetEntries(); }
-bool PluginEditorContext::presetListingFailed() const { return plugin_.presetListingFailed(); }
-bool PluginEditorContext::hasFactoryPresets() const { return plugin_.hasFactoryPresets(); }
-bool PluginEditorContext::applyPreset(std::string_view name) { return plugin_.applyPreset(name); }
-PresetSaveResult PluginEditorContext::saveUserPreset(std::string_view name) {
-    const std::string cleaned = cleanPresetName(name);
-    if (cleaned.empty()) return PresetSaveResult::NoName;
-    if (isReservedPresetName(cleaned)) return PresetSaveResult::Reserved;
-    return plugin_.saveUserPreset(name) ? PresetSaveResult::Saved : PresetSaveResult::NotWritten;
-}
-void PluginEditorContext::setFavourite(std::string_view name, bool on) { plugin_.setFavourite(name, on); }
-bool PluginEditorContext::hasDice() const { return plugin_.hasDice(); }
-void PluginEditorContext::applyDice() { plugin_.applyDice(); }
-void PluginEditorContext::applyMutate() { plugin_.applyMutate(); }
 EditorSettings& PluginEditorContext::editorSettings() { return plugin_.editorSettings(); }
 void PluginEditorContext::setZoom(double zoom) { plugin_.setZoom(zoom); }
 Size PluginEditorContext::editorSize() const { return plugin_.editorSize(); }

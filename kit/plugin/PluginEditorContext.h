@@ -8,7 +8,6 @@ class Plugin;
 // The plug-in's answer to its editor: every call goes to the plug-in's own operation or hook.
 // Main thread only.
 class PluginEditorContext final : public ParameterPort,
-                                  public PresetPort,
                                   public EditorSettingsPort,
                                   public LookPort {
 public:
@@ -25,17 +24,6 @@ public:
     const ParameterActivity* parameterActivity() const override;
     bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) override;
     bool performHostMenu(std::uint32_t id, clap_id action) override;
-
-    const std::string& presetName() const override;
-    std::vector<PresetEntry> presetEntries() const override;
-    bool presetListingFailed() const override;
-    bool hasFactoryPresets() const override;
-    bool applyPreset(std::string_view name) override;
-    PresetSaveResult saveUserPreset(std::string_view name) override;
-    void setFavourite(std::string_view name, bool on) override;
-    bool hasDice() const override;
-    void applyDice() override;
-    void applyMutate() override;
 
     EditorSettings& editorSettings() override;
     void setZoom(double zoom) override;

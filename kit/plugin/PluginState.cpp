@@ -38,7 +38,7 @@ std::string Plugin::saveState() const {
     TextList texts;
     saveTexts(texts);
     texts = escapedTexts(std::move(texts));
-    if (!presetName_.empty()) texts.push_back({std::string(kPresetKey), escapeText(presetName_)});
+    if (!presets_.presetName().empty()) texts.push_back({std::string(kPresetKey), escapeText(presets_.presetName())});
     if (const std::optional<Snapshot>& other = history_.otherSlot()) {
         numbers.push_back({std::string(kAbKey), history_.slotBIsLive() ? 1.0 : 0.0});
         texts.push_back({std::string(kOtherKey), escapeText(snapshotToText(*other))});
@@ -72,14 +72,14 @@ Snapshot Plugin::capture(const Snapshot* base) const {
     TextList texts;
     saveTexts(texts);
     if (!base) base = history_.live().newest();
-    return Snapshot{writeStateText(params_, {}, {}), shareTexts(texts, base), presetName_};
+    return Snapshot{writeStateText(params_, {}, {}), shareTexts(texts, base), presets_.presetName()};
 }
 
 void Plugin::restore(const Snapshot& s, const Snapshot& current) {
     NumberList scratch;
     readStateText(s.text, params_, scratch, nullptr);
     if (!sameTexts(s.texts, current.texts)) loadTexts(plainTexts(s.texts));
-    presetName_ = s.name;
+    presets_.setPresetName(s.name);
     host::rescanParams(host_, CLAP_PARAM_RESCAN_VALUES);
     noteLatencyChange();
 }
@@ -90,10 +90,19 @@ std::string Plugin::presetText() const {
     return writeStateText(params_, {}, escapedTexts(std::move(texts)));
 }
 
+bool Plugin::loadPresetText(std::string_view text) {
+    NumberList numbers;
+    TextList texts;
+    if (!readStateText(text, params_, numbers, &texts)) return false;
+    for (NamedText& t : texts) t.value = unescapeText(t.value);
+    applyEntries(numbers, texts);
+    return true;
+}
+
 void Plugin::applyEntries(const NumberList& numbers, const TextList& texts) {
     loadTexts(texts);
     for (const NamedText& t : texts)
-        if (t.name == kPresetKey) presetName_ = t.value;
+        if (t.name == kPresetKey) presets_.setPresetName(t.value);
     Size size = editorSize();
     bool sizeSeen = false;
     for (const NumberEntry& n : numbers) {

@@ -110,7 +110,7 @@ TEST(PluginState, EntriesReachTheProductHooksAndTheHost) {
     EXPECT_EQ(p.received[0].value, "a\nb");
     EXPECT_EQ(p.received[1].name, "kit.preset");
     EXPECT_EQ(p.received[2].name, "kit.other");
-    EXPECT_EQ(p.presetName(), "P");
+    EXPECT_EQ(p.presets().presetName(), "P");
     EXPECT_EQ(host.rescans, std::vector<uint32_t>{CLAP_PARAM_RESCAN_VALUES});
 }
 
@@ -135,7 +135,7 @@ TEST(PluginState, PresetNameStaysWithoutAnEntry) {
     TestProduct p;
     ASSERT_TRUE(p.loadState("kit-state 1\ntext.kit.preset=First\n"));
     ASSERT_TRUE(p.loadState("kit-state 1\ngain=2\n"));
-    EXPECT_EQ(p.presetName(), "First");
+    EXPECT_EQ(p.presets().presetName(), "First");
 }
 
 TEST(PluginState, ProductTextsCannotInjectLines) {
@@ -144,7 +144,7 @@ TEST(PluginState, ProductTextsCannotInjectLines) {
     TestProduct q;
     ASSERT_TRUE(q.loadState(p.saveState()));
     EXPECT_EQ(q.params().getValue(kit::test::kLatency), 0.0);
-    EXPECT_TRUE(q.presetName().empty());
+    EXPECT_TRUE(q.presets().presetName().empty());
     ASSERT_EQ(q.texts.size(), 1u);
     EXPECT_EQ(q.texts[0].value, p.texts[0].value);
 }

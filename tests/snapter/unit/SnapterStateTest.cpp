@@ -53,7 +53,7 @@ TEST_F(SnapterPresetSteps, RimBiteTurnsOnLookaheadAsOneStep) {
     ASSERT_TRUE(s.applyPreset("Rim Bite"));
     EXPECT_EQ(s.params().getValue(ozr::kLookahead), 1.0);
     EXPECT_EQ(s.params().getValue(ozr::kAttack), 80.0);
-    EXPECT_EQ(s.presetName(), "Rim Bite");
+    EXPECT_EQ(s.presets().presetName(), "Rim Bite");
     s.history().undo();
     EXPECT_EQ(s.params().getValue(ozr::kLookahead), 0.0);
     EXPECT_EQ(s.params().getValue(ozr::kAttack), 0.0);

@@ -27,7 +27,7 @@ protected:
     // A product with two factory presets and its widgets; the folder must be set up first.
     std::unique_ptr<TestProduct> product() {
         auto p = std::make_unique<TestProduct>();
-        p->presets = {factory("Soft", "0.5"), factory("Loud", "1.5")};
+        p->factory = {factory("Soft", "0.5"), factory("Loud", "1.5")};
         return p;
     }
     static double gain(const TestProduct& p) { return p.params().getValue(kGain); }
@@ -52,12 +52,12 @@ TEST_F(PresetUiPluginTest, ArrowsStepThroughFactoryThenSortedUserPresetsOneUndoS
     std::size_t n = 0;
     for (const auto& [name, g] : expected) {
         ui.click(next);
-        EXPECT_EQ(p->presetName(), name);
+        EXPECT_EQ(p->presets().presetName(), name);
         EXPECT_EQ(gain(*p), g);
         EXPECT_EQ(steps(*p), ++n) << name;
     }
     ui.click(PresetUi::centre(ui.bar->layout().previous));
-    EXPECT_EQ(p->presetName(), "b");
+    EXPECT_EQ(p->presets().presetName(), "b");
     EXPECT_EQ(p->history().changeDepth(), 0u);
 }
 
@@ -93,15 +93,15 @@ TEST_F(PresetUiPluginTest, BrowserLoadsAndStepsOneUndoStepEachAndStaysOpen) {
     openBrowser(ui);
     // Rows: # Basic, Soft, Loud, # User, Mine.
     ui.click(rowPoint(ui, 4, 60));
-    EXPECT_EQ(p->presetName(), "Mine");
+    EXPECT_EQ(p->presets().presetName(), "Mine");
     EXPECT_EQ(gain(*p), 0.25);
     EXPECT_EQ(steps(*p), 1u);
     EXPECT_TRUE(ui.state.browserOpen);
     ui.key(KeyCode::Up);
-    EXPECT_EQ(p->presetName(), "Loud");
+    EXPECT_EQ(p->presets().presetName(), "Loud");
     ui.key(KeyCode::Up);
     ui.key(KeyCode::Up); // the first stays the first
-    EXPECT_EQ(p->presetName(), "Soft");
+    EXPECT_EQ(p->presets().presetName(), "Soft");
     EXPECT_EQ(steps(*p), 3u);
     ui.click(rowPoint(ui, 1, 60)); // the same preset again changes nothing
     EXPECT_EQ(steps(*p), 3u);
@@ -131,7 +131,7 @@ TEST_F(PresetUiPluginTest, FiltersAndStarsUserPresetsWithoutLoadingThem) {
     ui.click(rowPoint(ui, 0, 10));
     EXPECT_EQ(readFile(root() / "favourites.list"), "Alpha\n");
     EXPECT_TRUE(ui.browser->entries()[2].favourite);
-    EXPECT_TRUE(p->presetName().empty());
+    EXPECT_TRUE(p->presets().presetName().empty());
     EXPECT_EQ(steps(*p), 0u);
     ui.click(PresetUi::centre(chips[3].rect)); // favourites only
     EXPECT_EQ(ui.browser->view().filtered.size(), 1u);
@@ -153,7 +153,7 @@ TEST_F(PresetUiPluginTest, FilesThatDoNotReadAreListedAndLeaveTheSettingAsItWas)
     auto p = product();
     PresetUi ui(p->editorPorts());
     ui.click(PresetUi::centre(ui.bar->layout().next));
-    ASSERT_EQ(p->presetName(), "Soft");
+    ASSERT_EQ(p->presets().presetName(), "Soft");
     const std::size_t before = steps(*p);
 
     openBrowser(ui);
@@ -168,25 +168,25 @@ TEST_F(PresetUiPluginTest, FilesThatDoNotReadAreListedAndLeaveTheSettingAsItWas)
     for (const Row& r : unreadable) {
         ASSERT_EQ(ui.browser->view().rows[r.row].text, r.name);
         ui.click(rowPoint(ui, r.row, 60));
-        EXPECT_EQ(p->presetName(), "Soft") << r.name;
+        EXPECT_EQ(p->presets().presetName(), "Soft") << r.name;
         EXPECT_EQ(gain(*p), 0.5) << r.name;
         EXPECT_EQ(steps(*p), before) << r.name;
     }
     ui.click(rowPoint(ui, 8, 60));
-    EXPECT_EQ(p->presetName(), "Wide");
+    EXPECT_EQ(p->presets().presetName(), "Wide");
     EXPECT_EQ(gain(*p), 0.75);
     EXPECT_EQ(steps(*p), before + 1);
     EXPECT_EQ(p->history().changeDepth(), 0u);
 
     // Stepping passes over the files that do not load, in either direction.
     ui.click(PresetUi::centre(ui.bar->layout().previous));
-    EXPECT_EQ(p->presetName(), "Loud");
+    EXPECT_EQ(p->presets().presetName(), "Loud");
     ui.key(KeyCode::Down);
-    EXPECT_EQ(p->presetName(), "Wide");
+    EXPECT_EQ(p->presets().presetName(), "Wide");
     ui.key(KeyCode::Down); // only Words lies below, and it does not load
-    EXPECT_EQ(p->presetName(), "Wide");
+    EXPECT_EQ(p->presets().presetName(), "Wide");
     ui.click(PresetUi::centre(ui.bar->layout().next)); // past Words, round to the first
-    EXPECT_EQ(p->presetName(), "Soft");
+    EXPECT_EQ(p->presets().presetName(), "Soft");
     EXPECT_EQ(steps(*p), before + 4);
 }
 
@@ -220,7 +220,7 @@ TEST_F(PresetUiPluginTest, ASaveThatCannotBeWrittenSaysSoAndLosesNothing) {
         ui.type("Mine");
         ui.key(KeyCode::Enter);
         EXPECT_EQ(ui.bar->notice(), "Not saved: read-only") << c.what;
-        EXPECT_EQ(p->presetName(), "Soft") << c.what;
+        EXPECT_EQ(p->presets().presetName(), "Soft") << c.what;
         EXPECT_EQ(gain(*p), 1.25) << c.what;
         ui.frame();
         if (c.occupy) {
@@ -241,7 +241,7 @@ TEST_F(PresetUiPluginTest, ASaveThatCannotBeWrittenSaysSoAndLosesNothing) {
     ui.type(" My:Own. ");
     ui.key(KeyCode::Enter);
     EXPECT_EQ(ui.bar->notice(), "");
-    EXPECT_EQ(p->presetName(), "MyOwn");
+    EXPECT_EQ(p->presets().presetName(), "MyOwn");
     EXPECT_EQ(readFile(root() / "MyOwn.txt"), p->presetText());
     EXPECT_EQ(steps(*p), 0u);
     ui.click(PresetUi::centre(ui.bar->layout().save));
