@@ -87,9 +87,9 @@ TEST_F(PluginPresets, SavingCleansTheNameAndWritesThePresetText) {
     EXPECT_EQ(p.presets().presetName(), "My Preset");
     EXPECT_EQ(readFile(root() / "My Preset.txt"), "kit-state 1\ngain=0.25\nlatency=0\ntoggle=0\ntext.doc=x\\ny\n");
     EXPECT_EQ(p.history().live().undoCount(), 0u);
-    EXPECT_NE(p.presets().saveUserPreset("... "), kit::PresetSaveResult::Saved);
+    EXPECT_EQ(p.presets().saveUserPreset("... "), kit::PresetSaveResult::NoName);
     EXPECT_NE(p.presets().saveUserPreset("\xc3\xa9"), kit::PresetSaveResult::Saved);
-    EXPECT_NE(p.presets().saveUserPreset("Nul"), kit::PresetSaveResult::Saved); // a device on Windows
+    EXPECT_EQ(p.presets().saveUserPreset("Nul"), kit::PresetSaveResult::Reserved); // a device on Windows
     EXPECT_EQ(p.presets().presetName(), "My Preset");
 
     TestProduct q;

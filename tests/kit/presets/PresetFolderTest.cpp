@@ -119,7 +119,7 @@ TEST_F(PresetFolder, APluginWithoutAFolderWorksAndSavingFails) {
     setenv("TMPDIR", (dir / "missing").c_str(), 1);
     kit::test::TestProduct p;
     EXPECT_FALSE(p.presets().store().root());
-    EXPECT_NE(p.presets().saveUserPreset("Mine"), kit::PresetSaveResult::Saved);
+    EXPECT_EQ(p.presets().saveUserPreset("Mine"), kit::PresetSaveResult::NotWritten);
     EXPECT_TRUE(p.presets().presetName().empty());
     EXPECT_TRUE(p.presets().presetNames().empty());
     EXPECT_FALSE(p.presetListingFailed());
