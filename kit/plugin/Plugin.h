@@ -12,6 +12,7 @@
 #include "kit/brand/MarkPath.h"
 #include "kit/history/Snapshot.h"
 #include "kit/plugin/ChangeHistory.h"
+#include "kit/plugin/EditorFrame.h"
 #include "kit/plugin/Presets.h"
 #include "kit/params/ParamSet.h"
 #include "kit/plugin/EditBacklog.h"
@@ -42,12 +43,13 @@ struct Palette;
 // (PluginRecord.cpp), the process call (PluginProcess.cpp), the editor's edits
 // (PluginEdits.cpp), the host's context menu (PluginHostMenu.cpp), the state text
 // (PluginState.cpp) and the editor window's lifetime (PluginEditor.cpp). Its parts own their
-// data: undo/redo and A/B (ChangeHistory), presets with Dice and Mutate (Presets).
+// data: undo/redo and A/B (ChangeHistory), presets with Dice and Mutate (Presets), the
+// editor's settings with its zoom, size and window (EditorFrame).
 //
 // Threads: construction, destruction, activation, the parameter info and text calls and
 // every editor-side operation run on the main thread; process, reset and flush (while
 // active) on the audio thread.
-class Plugin : public ChangeHistory::Setting, public Presets::Setting {
+class Plugin : public ChangeHistory::Setting, public Presets::Setting, public EditorFrame::Product {
 public:
     Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, const ParamSpec* table,
            std::size_t count);
@@ -59,10 +61,10 @@ public:
     virtual void prepare(double sampleRate) = 0;
     virtual void reset();
     virtual void processBlock(ProcessBlock& block) = 0;
-    virtual Size defaultEditorSize() const = 0;
+    Size defaultEditorSize() const override = 0;
     virtual void buildEditor(ui::WidgetRoot& root) = 0;
-    virtual bool isResizable() const;
-    virtual Size minimumEditorSize() const;
+    bool isResizable() const override;
+    Size minimumEditorSize() const override;
     virtual std::uint32_t latencySamples() const;
     // Whether the product can take up a new latency without a new activation; without, a
     // new latency waits for the next activation.
@@ -100,7 +102,6 @@ public:
     const clap_plugin_descriptor* descriptor() const { return clap_.desc; }
     ParamSet& params() { return params_; }
     const ParamSet& params() const { return params_; }
-    EditorSettings& editorSettings() { return editorSettings_; }
 
     // Editor-side operations (main thread).
     void beginGesture(std::uint32_t id);
@@ -120,13 +121,14 @@ public:
     // without it the plug-in offers no GUI.
     EditorPorts editorPorts() { return editorContext_.ports(); }
     void setEditorSupport(const EditorSupport* support) { editorSupport_ = support; }
-    Editor* editor() const { return editorWindow_.get(); }
+    Editor* editor() const { return frame_.window(); }
     // Builds a new editor window (replacing an open one) and registers the 16 ms timer.
     bool createEditor();
     // Unregisters the timer and deletes the editor window; safe without one.
     void closeEditor();
-    // The resize grip: fits the size, asks the host and applies it only if the host agrees.
-    void resizeEditor(std::uint32_t width, std::uint32_t height);
+    // The editor's settings, zoom and size, and the open window.
+    EditorFrame& editorFrame() { return frame_; }
+    const EditorFrame& editorFrame() const { return frame_; }
 
     // The state text (main thread). Loading resets the history and the A/B slots.
     std::string saveState() const;
@@ -141,13 +143,6 @@ public:
     bool applyPreset(std::string_view name) { return presets_.applyPreset(name); }
     std::vector<PresetEntry> presetEntries() const { return presets_.presetEntries(); }
     bool presetListingFailed() const { return presets_.presetListingFailed(); }
-
-    // Editor settings (main thread). The zoom is kept inside its range; the size is in
-    // logical units, the window's pixel size divided by the zoom.
-    void setZoom(double zoom);
-    void setEditorSize(float width, float height);
-    // The stored size, or the product's default while none is stored.
-    Size editorSize() const;
 
     // Undo/redo and A/B (main thread).
     ChangeHistory& history() { return history_; }
@@ -207,13 +202,9 @@ private:
     // A host that never calls back is not asked at all (the one seen doing so also crashed in
     // its restart); it hears the new latency at its next activation.
     void requestWantedRestart();
-    // An open editor follows a new zoom or a restored size; the host is asked to resize.
-    void zoomOpenEditor();
-    void resizeOpenEditor(Size logical);
     // Hands the entries of a loaded state or preset to the product and the editor settings.
     void applyEntries(const NumberList& numbers, const TextList& texts);
     bool loadPresetText(std::string_view text) override;
-    void applyLoadedEditorSize(Size size);
 
     clap_plugin clap_{};
     const clap_host* host_;
@@ -221,8 +212,7 @@ private:
     EditEventQueue edits_;
     EditBacklog editBacklog_;                 // main thread
     std::atomic<bool> backlogWaiting_{false}; // the backlog holds edits
-    std::unique_ptr<Editor> editorWindow_;
-    EditorSettings editorSettings_;
+    EditorFrame frame_{*this, host_};
     ChangeHistory history_{*this};
     Presets presets_;
     const ui::Palette* palette_ = nullptr;

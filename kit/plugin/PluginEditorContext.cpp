@@ -4,7 +4,7 @@
 
 namespace kit {
 
-EditorPorts PluginEditorContext::ports() { return {*this, plugin_.history(), plugin_.presets(), *this, *this}; }
+EditorPorts PluginEditorContext::ports() { return {*this, plugin_.history(), plugin_.presets(), plugin_.editorFrame(), *this}; }
 
 
 const ParamSet& PluginEditorContext::params() const { return plugin_.params(); }
@@ -18,14 +18,6 @@ ParamSpec PluginEditorContext::displaySpec(const ParamSpec& spec) const { return
 const ParameterActivity* PluginEditorContext::parameterActivity() const { return plugin_.parameterActivity(); }
 bool PluginEditorContext::populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) { return plugin_.populateHostMenu(id, builder); }
 bool PluginEditorContext::performHostMenu(std::uint32_t id, clap_id action) { return plugin_.performHostMenu(id, action); }
-EditorSettings& PluginEditorContext::editorSettings() { return plugin_.editorSettings(); }
-void PluginEditorContext::setZoom(double zoom) { plugin_.setZoom(zoom); }
-Size PluginEditorContext::editorSize() const { return plugin_.editorSize(); }
-void PluginEditorContext::setEditorSize(float width, float height) { plugin_.setEditorSize(width, height); }
-bool PluginEditorContext::isResizable() const { return plugin_.isResizable(); }
-Size PluginEditorContext::defaultEditorSize() const { return plugin_.defaultEditorSize(); }
-Size PluginEditorContext::minimumEditorSize() const { return plugin_.minimumEditorSize(); }
-void PluginEditorContext::resizeEditor(std::uint32_t width, std::uint32_t height) { plugin_.resizeEditor(width, height); }
 void PluginEditorContext::buildEditor(ui::WidgetRoot& root) { plugin_.buildEditor(root); }
 std::int32_t PluginEditorContext::editorLayoutKey() const { return plugin_.editorLayoutKey(); }
 const clap_plugin_descriptor* PluginEditorContext::descriptor() const { return plugin_.descriptor(); }

@@ -8,7 +8,6 @@ class Plugin;
 // The plug-in's answer to its editor: every call goes to the plug-in's own operation or hook.
 // Main thread only.
 class PluginEditorContext final : public ParameterPort,
-                                  public EditorSettingsPort,
                                   public LookPort {
 public:
     explicit PluginEditorContext(Plugin& plugin) : plugin_(plugin) {}
@@ -25,14 +24,6 @@ public:
     bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) override;
     bool performHostMenu(std::uint32_t id, clap_id action) override;
 
-    EditorSettings& editorSettings() override;
-    void setZoom(double zoom) override;
-    Size editorSize() const override;
-    void setEditorSize(float width, float height) override;
-    bool isResizable() const override;
-    Size defaultEditorSize() const override;
-    Size minimumEditorSize() const override;
-    void resizeEditor(std::uint32_t width, std::uint32_t height) override;
     void buildEditor(ui::WidgetRoot& root) override;
     std::int32_t editorLayoutKey() const override;
 

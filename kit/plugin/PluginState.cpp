@@ -1,7 +1,7 @@
-// kit::Plugin's state text, the snapshots its history keeps, and editor settings. Every text
-// value the framework writes into a state text is escaped, so that product texts and preset
-// names holding line feeds can never break a line or be read as other entries; kit.other is escaped as a whole, the snapshot
-// text it carries escapes its own values.
+// kit::Plugin's state text and the snapshots its history keeps. Every text value the
+// framework writes into a state text is escaped, so that product texts and preset names
+// holding line feeds can never break a line or be read as other entries; kit.other is escaped
+// as a whole, the snapshot text it carries escapes its own values.
 #include "kit/plugin/HostServices.h"
 #include "kit/plugin/Plugin.h"
 #include "kit/state/EditorSize.h"
@@ -24,15 +24,15 @@ TextList escapedTexts(TextList texts) {
 } // namespace
 
 std::string Plugin::saveState() const {
-    NumberList numbers{{"ui.zoom", editorSettings_.zoom}};
+    NumberList numbers{{"ui.zoom", frame_.editorSettings().zoom}};
     if (isResizable()) {
-        const Size size = editorSize();
+        const Size size = frame_.editorSize();
         numbers.push_back({"ui.width", size.width});
         numbers.push_back({"ui.height", size.height});
     }
-    if (!(editorSettings_.stage.glow == 0.5f) || !(editorSettings_.stage.trails == 0.2f)) {
-        numbers.push_back({"ui.glow", editorSettings_.stage.glow});
-        numbers.push_back({"ui.trails", editorSettings_.stage.trails});
+    if (!(frame_.editorSettings().stage.glow == 0.5f) || !(frame_.editorSettings().stage.trails == 0.2f)) {
+        numbers.push_back({"ui.glow", frame_.editorSettings().stage.glow});
+        numbers.push_back({"ui.trails", frame_.editorSettings().stage.trails});
     }
     saveExtraNumbers(numbers);
     TextList texts;
@@ -103,11 +103,11 @@ void Plugin::applyEntries(const NumberList& numbers, const TextList& texts) {
     loadTexts(texts);
     for (const NamedText& t : texts)
         if (t.name == kPresetKey) presets_.setPresetName(t.value);
-    Size size = editorSize();
+    Size size = frame_.editorSize();
     bool sizeSeen = false;
     for (const NumberEntry& n : numbers) {
         if (n.key == "ui.zoom") {
-            setZoom(n.value);
+            frame_.setZoom(n.value);
         } else if (n.key == "ui.width") {
             size.width = storedEditorSide(n.value);
             sizeSeen = true;
@@ -115,34 +115,14 @@ void Plugin::applyEntries(const NumberList& numbers, const TextList& texts) {
             size.height = storedEditorSide(n.value);
             sizeSeen = true;
         } else if (n.key == "ui.glow") {
-            editorSettings_.stage.glow = nearestLevel(n.value, kGlowLevels);
+            frame_.editorSettings().stage.glow = nearestLevel(n.value, kGlowLevels);
         } else if (n.key == "ui.trails") {
-            editorSettings_.stage.trails = nearestLevel(n.value, kTrailsLevels);
+            frame_.editorSettings().stage.trails = nearestLevel(n.value, kTrailsLevels);
         }
     }
-    if (isResizable() && sizeSeen) applyLoadedEditorSize(size);
+    if (isResizable() && sizeSeen) frame_.applyLoadedSize(size);
     host::rescanParams(host_, CLAP_PARAM_RESCAN_VALUES);
     noteLatencyChange();
-}
-
-void Plugin::setZoom(double zoom) {
-    editorSettings_.zoom = limitZoom(zoom, editorSettings_.zoom);
-    zoomOpenEditor();
-}
-
-void Plugin::setEditorSize(float width, float height) {
-    editorSettings_.width = width;
-    editorSettings_.height = height;
-}
-
-Size Plugin::editorSize() const {
-    if (editorSettings_.width > 0.0f) return {editorSettings_.width, editorSettings_.height};
-    return defaultEditorSize();
-}
-
-void Plugin::applyLoadedEditorSize(Size size) {
-    setEditorSize(size.width, size.height);
-    resizeOpenEditor(size);
 }
 
 } // namespace kit

@@ -144,7 +144,7 @@ TEST_F(EditorWindowTest, AnimatingWidgetKeepsDrawing) {
 TEST_F(EditorWindowTest, ZoomScalesThePixelSizeAndKeepsTheLogicalSize) {
     const auto dir = freshDirectory("zoom");
     ScopedEnv frames("KIT_SHOT_FRAMES", dir.string());
-    plugin.editorSettings().zoom = 1.5;
+    plugin.editorFrame().editorSettings().zoom = 1.5;
     EditorWindow& w = open();
     EXPECT_EQ(w.size().width, 600u);
     EXPECT_EQ(w.size().height, 450u);
@@ -224,7 +224,7 @@ TEST_F(EditorWindowTest, NewSizeRebuildsTheWidgetsAndIsPhotographedOnce) {
     EXPECT_TRUE(w.setSize({500, 350}));
     EXPECT_TRUE(w.setSize({520, 360}));
     EXPECT_EQ(plugin.builds, 3);
-    EXPECT_EQ(plugin.editorSize().width, 520.0f);
+    EXPECT_EQ(plugin.editorFrame().editorSize().width, 520.0f);
     ticks(3);
     const FrameImage img = loadFrame(shot);
     EXPECT_EQ(img.width, 520);
@@ -233,7 +233,7 @@ TEST_F(EditorWindowTest, NewSizeRebuildsTheWidgetsAndIsPhotographedOnce) {
 }
 
 TEST_F(EditorWindowTest, WindowEventsReachTheWidgetsInLogicalUnits) {
-    plugin.editorSettings().zoom = 2.0;
+    plugin.editorFrame().editorSettings().zoom = 2.0;
     EditorWindow& w = open();
     settle(w);
     const auto children = parent->children();
@@ -297,7 +297,7 @@ TEST_F(EditorWindowTest, ZoomButtonRescalesTheWindowAndKeepsTheWidgets) {
     parent->sendButton(child, true, 1, 350, 20);
     parent->sendButton(child, false, 1, 350, 20);
     ticks(3);
-    EXPECT_EQ(plugin.editorSettings().zoom, 1.5);
+    EXPECT_EQ(plugin.editorFrame().editorSettings().zoom, 1.5);
     EXPECT_EQ(w.size().width, 600u);
     EXPECT_EQ(w.size().height, 450u);
     EXPECT_EQ(plugin.builds, 1);
@@ -307,7 +307,7 @@ TEST_F(EditorWindowTest, ZoomButtonRescalesTheWindowAndKeepsTheWidgets) {
     parent->sendButton(child, true, 1, 525, 30);
     parent->sendButton(child, false, 1, 525, 30);
     ticks(3);
-    EXPECT_EQ(plugin.editorSettings().zoom, 2.0);
+    EXPECT_EQ(plugin.editorFrame().editorSettings().zoom, 2.0);
     EXPECT_EQ(w.size().width, 800u);
     EXPECT_EQ(plugin.history().live().undoCount(), 0u);
 }

@@ -147,7 +147,7 @@ TEST_F(StageEditorTest, FrozenDisplayHoldsItsPictureWhileDataArrives) {
     const ui::Rect freeze = plugin.controls->buttonRect(ui::StageControls::kFreeze);
     w.root().pointerPress({freeze.x + 11, freeze.y + 11}, false, false);
     w.root().pointerRelease();
-    ASSERT_TRUE(plugin.editorSettings().stage.frozen);
+    ASSERT_TRUE(plugin.editorFrame().editorSettings().stage.frozen);
     audio(12);
     nextFrame(w);
     const auto held = lastFrame(w).region(traces);

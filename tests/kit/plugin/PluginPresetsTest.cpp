@@ -71,9 +71,9 @@ TEST_F(PluginPresets, PresetEntriesApplyLikeAStateButKeepTheRequestedName) {
     p.factory = {preset("Wide", "1", "ui.zoom=2\nui.width=900\nui.glow=1\nmine=3\ntext.kit.preset=Other\ntext.doc=a\\nb\n")};
     ASSERT_TRUE(p.applyPreset("Wide"));
     EXPECT_EQ(p.presets().presetName(), "Wide");
-    EXPECT_EQ(p.editorSettings().zoom, 2.0);
-    EXPECT_EQ(p.editorSize().width, 900.0f);
-    EXPECT_EQ(p.editorSettings().stage.glow, 1.0f);
+    EXPECT_EQ(p.editorFrame().editorSettings().zoom, 2.0);
+    EXPECT_EQ(p.editorFrame().editorSize().width, 900.0f);
+    EXPECT_EQ(p.editorFrame().editorSettings().stage.glow, 1.0f);
     EXPECT_TRUE(p.receivedNumbers.empty()); // loadExtraNumbers is not called for presets
     ASSERT_EQ(p.texts.size(), 1u);
     EXPECT_EQ(p.texts[0].value, "a\nb");

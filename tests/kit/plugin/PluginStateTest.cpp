@@ -16,7 +16,7 @@ namespace {
 TEST(PluginState, HeaderAloneChangesNothingButResetsTheSlots) {
     TestProduct p;
     p.setParameter(kit::test::kGain, 1.5);
-    p.setZoom(2.0);
+    p.editorFrame().setZoom(2.0);
     p.history().beginChange();
     p.setParameter(kit::test::kGain, 0.5);
     p.history().endChange();
@@ -24,7 +24,7 @@ TEST(PluginState, HeaderAloneChangesNothingButResetsTheSlots) {
     ASSERT_TRUE(p.history().otherSlot());
     EXPECT_TRUE(p.loadState("kit-state 1"));
     EXPECT_EQ(p.params().getValue(kit::test::kGain), 0.5);
-    EXPECT_EQ(p.editorSettings().zoom, 2.0);
+    EXPECT_EQ(p.editorFrame().editorSettings().zoom, 2.0);
     EXPECT_FALSE(p.history().otherSlot());
     EXPECT_FALSE(p.history().slotBIsLive());
     EXPECT_EQ(p.history().live().undoCount(), 0u);
@@ -44,12 +44,12 @@ TEST(PluginState, RefusedTextsChangeNothing) {
 
 TEST(PluginState, NotANumberNeitherReachesAParameterNorTheZoom) {
     TestProduct p;
-    p.setZoom(1.5);
+    p.editorFrame().setZoom(1.5);
     ASSERT_TRUE(p.loadState("kit-state 1\ngain=nan\nui.zoom=nan\nui.glow=NaN\nui.trails=-nan\n"));
     EXPECT_EQ(p.params().getValue(kit::test::kGain), 1.0);
-    EXPECT_EQ(p.editorSettings().zoom, 1.5);
-    EXPECT_EQ(p.editorSettings().stage.glow, 0.0f);
-    EXPECT_EQ(p.editorSettings().stage.trails, 0.0f);
+    EXPECT_EQ(p.editorFrame().editorSettings().zoom, 1.5);
+    EXPECT_EQ(p.editorFrame().editorSettings().stage.glow, 0.0f);
+    EXPECT_EQ(p.editorFrame().editorSettings().stage.trails, 0.0f);
 }
 
 TEST(PluginState, EditorSettingsLoadToTheirLimitsAndLevels) {
@@ -66,19 +66,19 @@ TEST(PluginState, EditorSettingsLoadToTheirLimitsAndLevels) {
     for (const auto& c : cases) {
         TestProduct p;
         ASSERT_TRUE(p.loadState(std::string("kit-state 1\n") + c.line + "\n"));
-        EXPECT_EQ(p.editorSettings().zoom, c.zoom) << c.line;
-        EXPECT_EQ(p.editorSettings().stage.glow, c.glow) << c.line;
-        EXPECT_EQ(p.editorSettings().stage.trails, c.trails) << c.line;
+        EXPECT_EQ(p.editorFrame().editorSettings().zoom, c.zoom) << c.line;
+        EXPECT_EQ(p.editorFrame().editorSettings().stage.glow, c.glow) << c.line;
+        EXPECT_EQ(p.editorFrame().editorSettings().stage.trails, c.trails) << c.line;
     }
 }
 
 TEST(PluginState, StageLevelsAreWrittenOnlyWhenNotInitial) {
     TestProduct p;
     EXPECT_EQ(p.saveState().find("ui.glow"), std::string::npos);
-    p.editorSettings().stage.glow = 1.0f;
+    p.editorFrame().editorSettings().stage.glow = 1.0f;
     EXPECT_NE(p.saveState().find("ui.glow=1\nui.trails=0.20000000298023224\n"), std::string::npos);
-    p.editorSettings().stage.glow = 0.5f;
-    p.editorSettings().stage.trails = std::numeric_limits<float>::quiet_NaN();
+    p.editorFrame().editorSettings().stage.glow = 0.5f;
+    p.editorFrame().editorSettings().stage.trails = std::numeric_limits<float>::quiet_NaN();
     EXPECT_NE(p.saveState().find("ui.glow=0.5\nui.trails=nan\n"), std::string::npos);
 }
 
@@ -86,17 +86,17 @@ TEST(PluginState, SizeLinesOnlyForResizableProducts) {
     TestProduct fixed;
     EXPECT_EQ(fixed.saveState(), "kit-state 1\ngain=1\nlatency=0\ntoggle=0\nui.zoom=1\n");
     ASSERT_TRUE(fixed.loadState("kit-state 1\nui.width=500\n"));
-    EXPECT_EQ(fixed.editorSize().width, 400.0f);
+    EXPECT_EQ(fixed.editorFrame().editorSize().width, 400.0f);
 
     TestProduct sized(nullptr, true);
     EXPECT_NE(sized.saveState().find("ui.width=400\nui.height=300\n"), std::string::npos);
     ASSERT_TRUE(sized.loadState("kit-state 1\nui.width=500\n"));
-    EXPECT_EQ(sized.editorSize().width, 500.0f);
-    EXPECT_EQ(sized.editorSize().height, 300.0f);
-    sized.setEditorSize(640.0f, 480.0f);
+    EXPECT_EQ(sized.editorFrame().editorSize().width, 500.0f);
+    EXPECT_EQ(sized.editorFrame().editorSize().height, 300.0f);
+    sized.editorFrame().setEditorSize(640.0f, 480.0f);
     ASSERT_TRUE(sized.loadState("kit-state 1\nui.height=333.5\n"));
-    EXPECT_EQ(sized.editorSize().width, 640.0f);
-    EXPECT_EQ(sized.editorSize().height, 333.5f);
+    EXPECT_EQ(sized.editorFrame().editorSize().width, 640.0f);
+    EXPECT_EQ(sized.editorFrame().editorSize().height, 333.5f);
 }
 
 TEST(PluginState, EntriesReachTheProductHooksAndTheHost) {
@@ -173,10 +173,10 @@ TEST(PluginState, SaveLoadSaveRoundTrips) {
         a.setParameter(kit::test::kGain, unit(rng) * 2.0);
         a.setParameter(kit::test::kLatency, unit(rng) * 4800.0);
         a.setParameter(kit::test::kToggle, unit(rng));
-        a.setZoom(0.5 + unit(rng) * 2.5);
-        a.setEditorSize(static_cast<float>(unit(rng) * 2000.0), static_cast<float>(unit(rng) * 2000.0));
-        a.editorSettings().stage.glow = kit::kGlowLevels[rng() % 3];
-        a.editorSettings().stage.trails = kit::kTrailsLevels[rng() % 3];
+        a.editorFrame().setZoom(0.5 + unit(rng) * 2.5);
+        a.editorFrame().setEditorSize(static_cast<float>(unit(rng) * 2000.0), static_cast<float>(unit(rng) * 2000.0));
+        a.editorFrame().editorSettings().stage.glow = kit::kGlowLevels[rng() % 3];
+        a.editorFrame().editorSettings().stage.trails = kit::kTrailsLevels[rng() % 3];
         a.extra = {{"p.n", unit(rng) * 1e6}};
         for (int i = 0, n = static_cast<int>(rng() % 3); i < n; ++i) a.texts.push_back({"t" + std::to_string(i), randomText()});
         if (rng() % 2) {
