@@ -33,9 +33,9 @@ public:
     // The host's own entries for a parameter's context menu: the host adds them through the
     // builder. False for an id not in the table, when the host offers no context menu or
     // refuses.
-    virtual bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) = 0;
+    virtual bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) const = 0;
     // Runs the host's action for one of those entries.
-    virtual bool performHostMenu(std::uint32_t id, clap_id action) = 0;
+    virtual bool performHostMenu(std::uint32_t id, clap_id action) const = 0;
 };
 
 } // namespace kit

@@ -20,7 +20,7 @@
 #include "kit/plugin/Editor.h"
 #include "kit/plugin/NoteQueue.h"
 #include "kit/plugin/ParameterActivity.h"
-#include "kit/plugin/PluginEditorContext.h"
+#include "kit/plugin/EditorPorts.h"
 #include "kit/plugin/PluginMode.h"
 #include "kit/plugin/ProcessBlock.h"
 #include "kit/plugin/Size.h"
@@ -45,11 +45,17 @@ struct Palette;
 // (PluginState.cpp) and the editor window's lifetime (PluginEditor.cpp). Its parts own their
 // data: undo/redo and A/B (ChangeHistory), presets with Dice and Mutate (Presets), the
 // editor's settings with its zoom, size and window (EditorFrame).
+// The editor reaches it through narrow ports (EditorPorts): the plug-in answers the parameter
+// and look ports itself, the parts the others.
 //
 // Threads: construction, destruction, activation, the parameter info and text calls and
 // every editor-side operation run on the main thread; process, reset and flush (while
 // active) on the audio thread.
-class Plugin : public ChangeHistory::Setting, public Presets::Setting, public EditorFrame::Product {
+class Plugin : public ParameterPort,
+               public LookPort,
+               public ChangeHistory::Setting,
+               public Presets::Setting,
+               public EditorFrame::Product {
 public:
     Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, const ParamSpec* table,
            std::size_t count);
@@ -62,7 +68,7 @@ public:
     virtual void reset();
     virtual void processBlock(ProcessBlock& block) = 0;
     Size defaultEditorSize() const override = 0;
-    virtual void buildEditor(ui::WidgetRoot& root) = 0;
+    void buildEditor(ui::WidgetRoot& root) override = 0;
     bool isResizable() const override;
     Size minimumEditorSize() const override;
     virtual std::uint32_t latencySamples() const;
@@ -73,19 +79,19 @@ public:
     // the host's restart has not come in time (`playing`: the sound should move over
     // smoothly), and when processing starts (nothing plays yet).
     virtual void changeLatencyLive(std::uint32_t frames, bool playing);
-    virtual std::int32_t editorLayoutKey() const;
+    std::int32_t editorLayoutKey() const override;
     virtual void saveExtraNumbers(NumberList& numbers) const;
     virtual void loadExtraNumbers(const NumberList& numbers);
-    virtual std::string_view helpText() const;
+    std::string_view helpText() const override;
     virtual bool hasSidechain() const;
-    virtual const ParameterActivity* parameterActivity() const;
+    const ParameterActivity* parameterActivity() const override;
     virtual void saveTexts(TextList& texts) const;
     virtual void loadTexts(const TextList& texts);
     std::span<const FactoryPreset> factoryPresets() const override;
     bool hasDice() const override;
     void dice(std::uint32_t seed) override;
     void mutate(std::uint32_t seed) override;
-    virtual ParamSpec displaySpec(const ParamSpec& spec) const;
+    ParamSpec displaySpec(const ParamSpec& spec) const override;
 
     const clap_plugin* clapPlugin() const { return &clap_; }
     // The object behind a record handed out by clapPlugin(); null for anything else.
@@ -94,32 +100,32 @@ public:
     // Set by the factory right after construction.
     // The palette is looked up by name; an unknown name leaves no palette.
     void setLook(std::string_view paletteKey, glyph::MarkPath mark, PluginMode mode);
-    const ui::Palette* palette() const { return palette_; }
-    glyph::MarkPath mark() const { return mark_; }
+    const ui::Palette* palette() const override { return palette_; }
+    glyph::MarkPath mark() const override { return mark_; }
     PluginMode mode() const { return mode_; }
 
     const clap_host* host() const { return host_; }
-    const clap_plugin_descriptor* descriptor() const { return clap_.desc; }
+    const clap_plugin_descriptor* descriptor() const override { return clap_.desc; }
     ParamSet& params() { return params_; }
-    const ParamSet& params() const { return params_; }
+    const ParamSet& params() const override { return params_; }
 
     // Editor-side operations (main thread).
-    void beginGesture(std::uint32_t id);
-    void setParameter(std::uint32_t id, double value);
-    void endGesture(std::uint32_t id);
-    bool setParameterFromText(std::uint32_t id, std::string_view text);
-    std::string formatParameter(const ParamSpec& spec, double value) const;
+    void beginGesture(std::uint32_t id) override;
+    void setParameter(std::uint32_t id, double value) override;
+    void endGesture(std::uint32_t id) override;
+    bool setParameterFromText(std::uint32_t id, std::string_view text) override;
+    std::string formatParameter(const ParamSpec& spec, double value) const override;
     // Parses through the display spec; the value is in the parameter's own range.
-    std::optional<double> parseParameter(const ParamSpec& spec, std::string_view text) const;
+    std::optional<double> parseParameter(const ParamSpec& spec, std::string_view text) const override;
     // The host's context menu for a parameter (main thread): populate lets the host add its
     // items through the builder, perform runs the action of one it added. Both answer false
     // for an id that is not in the table and when the host offers no context menu.
-    bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) const;
-    bool performHostMenu(std::uint32_t id, clap_id action) const;
+    bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) const override;
+    bool performHostMenu(std::uint32_t id, clap_id action) const override;
 
     // The editor window (main thread). The editor part of a product installs its support;
     // without it the plug-in offers no GUI.
-    EditorPorts editorPorts() { return editorContext_.ports(); }
+    EditorPorts editorPorts() { return {*this, history_, presets_, frame_, *this}; }
     void setEditorSupport(const EditorSupport* support) { editorSupport_ = support; }
     Editor* editor() const { return frame_.window(); }
     // Builds a new editor window (replacing an open one) and registers the 16 ms timer.
@@ -219,7 +225,6 @@ private:
     glyph::MarkPath mark_{};
     clap_id editorTimer_ = CLAP_INVALID_ID;
     const EditorSupport* editorSupport_ = nullptr;
-    PluginEditorContext editorContext_{*this};
     double sampleRate_ = 48000.0;
     std::atomic<std::uint32_t> reportedLatency_{0};
     std::uint64_t framesWaitedForRestart_ = 0; // audio thread

@@ -6,7 +6,7 @@ namespace kit {
 
 bool Plugin::createEditor() {
     if (!editorSupport_) return false;
-    std::unique_ptr<Editor> fresh = editorSupport_->create(editorContext_.ports());
+    std::unique_ptr<Editor> fresh = editorSupport_->create(editorPorts());
     if (!fresh) return false;
     frame_.open(std::move(fresh));
     if (editorTimer_ == CLAP_INVALID_ID) {

@@ -54,10 +54,10 @@ public:
     }
     ParamSpec displaySpec(const ParamSpec& spec) const override { return spec; }
     const ParameterActivity* parameterActivity() const override { return nullptr; }
-    bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) override {
+    bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) const override {
         return hostMenu && hostMenu(id, builder);
     }
-    bool performHostMenu(std::uint32_t id, clap_id action) override {
+    bool performHostMenu(std::uint32_t id, clap_id action) const override {
         log.push_back("perform " + std::to_string(id) + " " + std::to_string(action));
         return true;
     }
