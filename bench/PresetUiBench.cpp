@@ -95,8 +95,9 @@ struct Editor {
     kit::ui::PresetBrowser* browser = nullptr;
     Editor() {
         root.reset({880.0f, 600.0f});
-        kit::ui::addPresetBar(root, product.editorContext(), state);
-        browser = kit::ui::addPresetBrowser(root, product.editorContext(), state);
+        const kit::EditorPorts ports = product.editorPorts();
+        kit::ui::addPresetBar(root, ports.presets, ports.history, state);
+        browser = kit::ui::addPresetBrowser(root, ports.presets, state);
     }
 };
 

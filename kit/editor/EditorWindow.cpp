@@ -16,7 +16,7 @@ extern "C" {
 #include "kit/platform/Focus.h"
 #include "kit/platform/GuiApi.h"
 #include "kit/platform/WindowErrorGuard.h"
-#include "kit/plugin/EditorContext.h"
+#include "kit/plugin/EditorPorts.h"
 #include "kit/state/EditorSize.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Fonts.h"
@@ -57,19 +57,19 @@ struct EditorWindowEvents {
     }
 };
 
-std::unique_ptr<Editor> EditorWindow::create(EditorContext& context) { return std::make_unique<EditorWindow>(context); }
+std::unique_ptr<Editor> EditorWindow::create(const EditorPorts& ports) { return std::make_unique<EditorWindow>(ports); }
 
-EditorWindow::EditorWindow(EditorContext& context) : context_(&context) {
-    const Size stored = context.editorSize();
-    const Size fallback = context.defaultEditorSize();
-    zoom_ = context.editorSettings().zoom;
+EditorWindow::EditorWindow(const EditorPorts& ports) : ports_(ports) {
+    const Size stored = ports.settings.editorSize();
+    const Size fallback = ports.settings.defaultEditorSize();
+    zoom_ = ports.settings.editorSettings().zoom;
     root_.reset({usableEditorSide(stored.width, fallback.width), usableEditorSide(stored.height, fallback.height)});
-    parameterCache_.assign(context.params().count(), std::numeric_limits<double>::quiet_NaN());
+    parameterCache_.assign(ports.parameters.params().count(), std::numeric_limits<double>::quiet_NaN());
     if (const char* dir = snapshot::variable("KIT_SHOT_FRAMES")) frameDirectory_ = dir;
 
-    const clap_plugin_descriptor* d = context.descriptor();
+    const clap_plugin_descriptor* d = ports.look.descriptor();
     root_.productTitle = d && d->name ? d->name : "";
-    root_.productHelp = std::string(context.helpText());
+    root_.productHelp = std::string(ports.look.helpText());
     root_.versionText = d && d->version ? d->version : "";
     const bool ownVendor = d && d->vendor && std::strcmp(d->vendor, "ozr") == 0;
     root_.creditText = ownVendor ? "" : "Quorvik by Mr. ozr";
@@ -106,13 +106,13 @@ EditorWindow::~EditorWindow() {
 }
 
 void EditorWindow::assemble() {
-    layoutKey_ = context_->editorLayoutKey();
+    layoutKey_ = ports_.look.editorLayoutKey();
     const ui::Point W = root_.size();
-    root_.make<ui::Header>(*context_, root_, ui::Rect{0.0f, 0.0f, W.x, kHeaderHeight});
-    ui::addPresetBar(root_, *context_, presetUi_);
-    context_->buildEditor(root_);
+    root_.make<ui::Header>(ports_.settings, ports_.look, root_, ui::Rect{0.0f, 0.0f, W.x, kHeaderHeight});
+    ui::addPresetBar(root_, ports_.presets, ports_.history, presetUi_);
+    ports_.look.buildEditor(root_);
     // Last, so that when open it lies over the product's widgets.
-    ui::addPresetBrowser(root_, *context_, presetUi_);
+    ui::addPresetBrowser(root_, ports_.presets, presetUi_);
 }
 
 std::uint32_t EditorWindow::pixels(float logical) const { return pixelLength(logical, zoom_); }
@@ -124,8 +124,8 @@ ui::Point EditorWindow::logical(double x, double y) const {
 PixelSize EditorWindow::size() const { return {pixels(root_.size().x), pixels(root_.size().y)}; }
 
 PixelSize EditorWindow::adjustSize(PixelSize s) const {
-    if (!context_->isResizable()) return size();
-    const Size minimum = context_->minimumEditorSize();
+    if (!ports_.settings.isResizable()) return size();
+    const Size minimum = ports_.settings.minimumEditorSize();
     // Each side between the product's minimum and the size limit; the minimum wins.
     auto fit = [&](std::uint32_t asked, float least) {
         const std::uint32_t low = pixels(least);
@@ -141,7 +141,7 @@ bool EditorWindow::setSize(PixelSize s) {
     if (s.width == current.width && s.height == current.height) return true;
     const float w = static_cast<float>(s.width / zoom_);
     const float h = static_cast<float>(s.height / zoom_);
-    context_->setEditorSize(w, h);
+    ports_.settings.setEditorSize(w, h);
     root_.reset({w, h});
     assemble();
     dirty_ = true;
@@ -163,8 +163,8 @@ void EditorWindow::setZoom(double zoom) {
 // that is not resizable keeps its size through the GUI calls and gives no limits at all.
 void EditorWindow::applySizeHints() {
     if (!view_) return;
-    const bool resizable = context_->isResizable();
-    const Size minimum = context_->minimumEditorSize();
+    const bool resizable = ports_.settings.isResizable();
+    const Size minimum = ports_.settings.minimumEditorSize();
     puglSetSizeHint(view_, PUGL_MIN_SIZE, resizable ? static_cast<PuglSpan>(pixels(minimum.width)) : 0,
                     resizable ? static_cast<PuglSpan>(pixels(minimum.height)) : 0);
 }
@@ -191,7 +191,7 @@ bool EditorWindow::hide() {
 void EditorWindow::tick() {
     if (world_) puglUpdate(world_, 0.0);
     ++tickCount_;
-    if (context_->editorLayoutKey() != layoutKey_) {
+    if (ports_.look.editorLayoutKey() != layoutKey_) {
         root_.reset(root_.size());
         assemble();
         dirty_ = true;
@@ -200,7 +200,7 @@ void EditorWindow::tick() {
     if (!realized_ || !puglGetVisible(view_)) return;
     bool redraw = dirty_ || frameDirectory_.has_value() ||
                   (root_.isAnimating() && tickCount_ % static_cast<unsigned>(tickDivider_) == 0);
-    const ParamSet& params = context_->params();
+    const ParamSet& params = ports_.parameters.params();
     for (std::size_t i = 0; !redraw && i < parameterCache_.size(); ++i) {
         // NaN on either side compares unequal, so a fresh cache always redraws.
         redraw = params.getValue(params.specAt(i).id) != parameterCache_[i];
@@ -240,7 +240,7 @@ void EditorWindow::unrealize() {
 }
 
 void EditorWindow::drawGrip() {
-    if (!context_->isResizable()) return;
+    if (!ports_.settings.isResizable()) return;
     const ui::Point W = root_.size();
     nvgStrokeColor(vg_, ui::colour(ui::kTextFaint));
     nvgStrokeWidth(vg_, 1.0f);
@@ -296,7 +296,7 @@ void EditorWindow::frame() {
     // Anything but animation makes the frame whole: input (dirty), or a parameter that moved.
     bool whole = dirty_;
     dirty_ = false;
-    const ParamSet& params = context_->params();
+    const ParamSet& params = ports_.parameters.params();
     for (std::size_t i = 0; i < parameterCache_.size(); ++i) {
         const double v = params.getValue(params.specAt(i).id);
         // NaN on either side compares unequal, so a fresh cache always counts as a change.
@@ -314,11 +314,11 @@ void EditorWindow::frame() {
     ++framesThisSecond_;
     busiestSecond_ = std::max(busiestSecond_, framesThisSecond_);
 
-    ui::currentPalette = context_->palette();
+    ui::currentPalette = ports_.look.palette();
     if (vg_ && !logoWritten_) {
         logoWritten_ = true;
         if (const char* base = snapshot::variable("KIT_SHOT_LOGO"))
-            snapshot::writeLogo(vg_, context_->mark(), ui::currentPalette ? ui::currentPalette->accent : 0xFFFFFF, base);
+            snapshot::writeLogo(vg_, ports_.look.mark(), ui::currentPalette ? ui::currentPalette->accent : 0xFFFFFF, base);
     }
     if (vg_) root_.renderOffscreen(vg_, static_cast<float>(zoom_), dt);
 
@@ -430,7 +430,7 @@ void EditorWindow::handleEvent(const void* raw) {
     case PUGL_MOTION: {
         const ui::Point pos = logical(event.motion.x, event.motion.y);
         if (gripDrag_)
-            context_->resizeEditor(pixels(pos.x + gripOffsetX_), pixels(pos.y + gripOffsetY_));
+            ports_.settings.resizeEditor(pixels(pos.x + gripOffsetX_), pixels(pos.y + gripOffsetY_));
         else
             root_.pointerMove(pos, isFine(event.motion.state));
         break;
@@ -451,7 +451,7 @@ void EditorWindow::pointerPress(double x, double y, unsigned modifiers) {
     const ui::Point pos = logical(x, y);
     double now = puglGetTime(world_);
     const ui::Point W = root_.size();
-    if (context_->isResizable() && pos.x >= W.x - kGripSize && pos.x < W.x && pos.y >= W.y - kGripSize && pos.y < W.y) {
+    if (ports_.settings.isResizable() && pos.x >= W.x - kGripSize && pos.x < W.x && pos.y >= W.y - kGripSize && pos.y < W.y) {
         gripDrag_ = true;
         gripOffsetX_ = W.x - pos.x;
         gripOffsetY_ = W.y - pos.y;
@@ -463,7 +463,7 @@ void EditorWindow::pointerPress(double x, double y, unsigned modifiers) {
     lastClickTime_ = now;
     lastClickX_ = pos.x;
     lastClickY_ = pos.y;
-    context_->beginChange();
+    ports_.history.beginChange();
     root_.pointerPress(pos, isFine(modifiers), isDouble);
     if (!focusTaken_ && (root_.editing() || root_.keyWidget())) {
         puglGrabFocus(view_);
@@ -478,7 +478,7 @@ void EditorWindow::pointerRelease(unsigned button, double x, double y, unsigned 
             return;
         }
         root_.pointerRelease();
-        context_->endAllChanges();
+        ports_.history.endAllChanges();
         return;
     }
     if (button == 1) {
@@ -486,7 +486,7 @@ void EditorWindow::pointerRelease(unsigned button, double x, double y, unsigned 
         root_.closePopup();
         root_.pointerMove(pos, isFine(modifiers));
         const ui::ParamBinding bound = root_.parameterAt(pos);
-        if (bound.valid && ui::openParameterMenu(root_, *context_, bound.id, pos) && !focusTaken_) {
+        if (bound.valid && ui::openParameterMenu(root_, ports_.parameters, bound.id, pos) && !focusTaken_) {
             // Escape closes the menu, so the keys are ours while it is open.
             puglGrabFocus(view_);
             focusTaken_ = true;
@@ -500,8 +500,8 @@ void EditorWindow::keyPress(unsigned key, unsigned modifiers) {
         const unsigned letter = key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key;
         if (!editing) {
             const bool shift = (modifiers & PUGL_MOD_SHIFT) != 0;
-            if (letter == 'z' && !shift) context_->undo();
-            if ((letter == 'z' && shift) || letter == 'y') context_->redo();
+            if (letter == 'z' && !shift) ports_.history.undo();
+            if ((letter == 'z' && shift) || letter == 'y') ports_.history.redo();
             return;
         }
         if (letter == 'v') {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/plugin/Editor.h"
+#include "kit/plugin/EditorPorts.h"
 #include "kit/widgets/chrome/PresetUiState.h"
 #include "kit/ui/WidgetRoot.h"
 
@@ -13,8 +14,6 @@ struct PuglViewImpl;
 struct NVGLUframebuffer;
 
 namespace kit {
-
-class EditorContext;
 
 // The editor's native child window: a Pugl view with an OpenGL 3.3 core context drawn
 // with NanoVG, paced by the host's timer. Sizes the host sees are pixels; everything
@@ -27,12 +26,12 @@ class EditorContext;
 // Main thread only.
 class EditorWindow final : public Editor {
 public:
-    explicit EditorWindow(EditorContext& context);
+    explicit EditorWindow(const EditorPorts& ports);
     ~EditorWindow() override;
     EditorWindow(const EditorWindow&) = delete;
     EditorWindow& operator=(const EditorWindow&) = delete;
 
-    static std::unique_ptr<Editor> create(EditorContext& context);
+    static std::unique_ptr<Editor> create(const EditorPorts& ports);
 
     PixelSize size() const override;
     PixelSize adjustSize(PixelSize size) const override;
@@ -70,7 +69,7 @@ private:
     std::uint32_t pixels(float logical) const;
     ui::Point logical(double x, double y) const;
 
-    EditorContext* context_;
+    EditorPorts ports_;
     ui::WidgetRoot root_;
     ui::PresetUiState presetUi_; // outlives every rebuild of the root
     double zoom_ = 1.0;

@@ -7,21 +7,21 @@
 
 namespace kit {
 
-std::vector<ui::MenuItem> contextMenuItems(EditorContext& context, std::uint32_t id) {
-    const ParamSpec* spec = context.params().findSpec(id);
+std::vector<ui::MenuItem> contextMenuItems(ParameterPort& parameters, std::uint32_t id) {
+    const ParamSpec* spec = parameters.params().findSpec(id);
     if (!spec) return {};
     const double defaultValue = spec->defaultValue;
 
     std::vector<ui::MenuItem> items;
-    items.push_back({.label = "Reset to " + context.formatParameter(*spec, defaultValue),
-                     .action = [&context, id, defaultValue] {
-                         context.beginGesture(id);
-                         context.setParameter(id, defaultValue);
-                         context.endGesture(id);
+    items.push_back({.label = "Reset to " + parameters.formatParameter(*spec, defaultValue),
+                     .action = [&parameters, id, defaultValue] {
+                         parameters.beginGesture(id);
+                         parameters.setParameter(id, defaultValue);
+                         parameters.endGesture(id);
                      }});
 
-    clap::HostMenuBuilder builder([&context, id](clap_id action) { context.performHostMenu(id, action); });
-    if (!context.populateHostMenu(id, builder.builder())) return items;
+    clap::HostMenuBuilder builder([&parameters, id](clap_id action) { parameters.performHostMenu(id, action); });
+    if (!parameters.populateHostMenu(id, builder.builder())) return items;
     std::vector<ui::MenuItem> hostItems = builder.take();
     if (hostItems.empty()) return items;
     items.push_back({.kind = ui::MenuItemKind::Separator, .enabled = false});

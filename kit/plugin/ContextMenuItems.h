@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kit/plugin/EditorContext.h"
+#include "kit/plugin/ParameterPort.h"
 #include "kit/menu/MenuItem.h"
 
 namespace kit {
@@ -12,7 +12,7 @@ namespace kit {
 // separator and the host's items. Choosing the reset is one gesture, so one undo step; the
 // host's entries run the host's own actions. Empty for an id that is not in the table.
 //
-// The actions refer to the context, which must outlive the items. Main thread only.
-std::vector<ui::MenuItem> contextMenuItems(EditorContext& context, std::uint32_t id);
+// The actions refer to the parameters, which must outlive the items. Main thread only.
+std::vector<ui::MenuItem> contextMenuItems(ParameterPort& parameters, std::uint32_t id);
 
 } // namespace kit

@@ -6,7 +6,7 @@
 
 namespace kit {
 
-class EditorContext;
+struct EditorPorts;
 
 struct PixelSize {
     std::uint32_t width = 0;
@@ -36,7 +36,7 @@ public:
 // What a product's editor part installs in the plug-in: how to open a window, and the GUI
 // and timer extensions hosts reach it through. Without it the plug-in offers no GUI.
 struct EditorSupport {
-    std::unique_ptr<Editor> (*create)(EditorContext& context);
+    std::unique_ptr<Editor> (*create)(const EditorPorts& ports);
     const clap_plugin_gui* gui;
     const clap_plugin_timer_support* timer;
 };

@@ -10,8 +10,8 @@ namespace kit {
 
 Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, const ParamSpec* table,
                std::size_t count)
-    : host_(host), params_(table, count),
-      presets_(descriptor ? presetFolder(*descriptor) : std::nullopt), palette_(ui::findPalette("graphite")) {
+    : host_(host), params_(table, count), presets_(*this, history_, descriptor ? presetFolder(*descriptor) : std::nullopt),
+      palette_(ui::findPalette("graphite")) {
     clap_.desc = descriptor;
     fillRecord();
 }

@@ -10,8 +10,10 @@
 
 #include "kit/clapapi/ClapApi.h"
 #include "kit/brand/MarkPath.h"
-#include "kit/history/History.h"
 #include "kit/history/Snapshot.h"
+#include "kit/plugin/ChangeHistory.h"
+#include "kit/plugin/EditorFrame.h"
+#include "kit/plugin/Presets.h"
 #include "kit/params/ParamSet.h"
 #include "kit/plugin/EditBacklog.h"
 #include "kit/plugin/EditEventQueue.h"
@@ -21,7 +23,7 @@
 #endif
 #include "kit/plugin/NoteQueue.h"
 #include "kit/plugin/ParameterActivity.h"
-#include "kit/plugin/PluginEditorContext.h"
+#include "kit/plugin/EditorPorts.h"
 #include "kit/plugin/PluginMode.h"
 #include "kit/plugin/ProcessBlock.h"
 #include "kit/plugin/Size.h"
@@ -43,13 +45,20 @@ struct Palette;
 // Its operations live in one file per concern: the record and its extensions
 // (PluginRecord.cpp), the process call (PluginProcess.cpp), the editor's edits
 // (PluginEdits.cpp), the host's context menu (PluginHostMenu.cpp), the state text
-// (PluginState.cpp), presets with Dice and Mutate (PluginPresets.cpp), undo/redo and A/B
-// (PluginHistory.cpp) and the editor window's lifetime (PluginEditor.cpp).
+// (PluginState.cpp) and the editor window's lifetime (PluginEditor.cpp). Its parts own their
+// data: undo/redo and A/B (ChangeHistory), presets with Dice and Mutate (Presets), the
+// editor's settings with its zoom, size and window (EditorFrame).
+// The editor reaches it through narrow ports (EditorPorts): the plug-in answers the parameter
+// and look ports itself, the parts the others.
 //
 // Threads: construction, destruction, activation, the parameter info and text calls and
 // every editor-side operation run on the main thread; process, reset and flush (while
 // active) on the audio thread.
-class Plugin {
+class Plugin : public ParameterPort,
+               public LookPort,
+               public ChangeHistory::Setting,
+               public Presets::Setting,
+               public EditorFrame::Product {
 public:
     Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, const ParamSpec* table,
            std::size_t count);
@@ -61,10 +70,10 @@ public:
     virtual void prepare(double sampleRate) = 0;
     virtual void reset();
     virtual void processBlock(ProcessBlock& block) = 0;
-    virtual Size defaultEditorSize() const = 0;
-    virtual void buildEditor(ui::WidgetRoot& root) = 0;
-    virtual bool isResizable() const;
-    virtual Size minimumEditorSize() const;
+    Size defaultEditorSize() const override = 0;
+    void buildEditor(ui::WidgetRoot& root) override = 0;
+    bool isResizable() const override;
+    Size minimumEditorSize() const override;
     virtual std::uint32_t latencySamples() const;
     // Whether the product can take up a new latency without a new activation; without, a
     // new latency waits for the next activation.
@@ -73,19 +82,19 @@ public:
     // the host's restart has not come in time (`playing`: the sound should move over
     // smoothly), and when processing starts (nothing plays yet).
     virtual void changeLatencyLive(std::uint32_t frames, bool playing);
-    virtual std::int32_t editorLayoutKey() const;
+    std::int32_t editorLayoutKey() const override;
     virtual void saveExtraNumbers(NumberList& numbers) const;
     virtual void loadExtraNumbers(const NumberList& numbers);
-    virtual std::string_view helpText() const;
+    std::string_view helpText() const override;
     virtual bool hasSidechain() const;
-    virtual const ParameterActivity* parameterActivity() const;
+    const ParameterActivity* parameterActivity() const override;
     virtual void saveTexts(TextList& texts) const;
     virtual void loadTexts(const TextList& texts);
-    virtual std::span<const FactoryPreset> factoryPresets() const;
-    virtual bool hasDice() const;
-    virtual void dice(std::uint32_t seed);
-    virtual void mutate(std::uint32_t seed);
-    virtual ParamSpec displaySpec(const ParamSpec& spec) const;
+    std::span<const FactoryPreset> factoryPresets() const override;
+    bool hasDice() const override;
+    void dice(std::uint32_t seed) override;
+    void mutate(std::uint32_t seed) override;
+    ParamSpec displaySpec(const ParamSpec& spec) const override;
 
     const clap_plugin* clapPlugin() const { return &clap_; }
     // The object behind a record handed out by clapPlugin(); null for anything else.
@@ -98,94 +107,63 @@ public:
     // Set by the factory right after construction.
     // The palette is looked up by name; an unknown name leaves no palette.
     void setLook(std::string_view paletteKey, glyph::MarkPath mark, PluginMode mode);
-    const ui::Palette* palette() const { return palette_; }
-    glyph::MarkPath mark() const { return mark_; }
+    const ui::Palette* palette() const override { return palette_; }
+    glyph::MarkPath mark() const override { return mark_; }
     PluginMode mode() const { return mode_; }
 
     const clap_host* host() const { return host_; }
-    const clap_plugin_descriptor* descriptor() const { return clap_.desc; }
+    const clap_plugin_descriptor* descriptor() const override { return clap_.desc; }
     ParamSet& params() { return params_; }
-    const ParamSet& params() const { return params_; }
-    EditorSettings& editorSettings() { return editorSettings_; }
+    const ParamSet& params() const override { return params_; }
 
     // Editor-side operations (main thread).
-    void beginGesture(std::uint32_t id);
-    void setParameter(std::uint32_t id, double value);
-    void endGesture(std::uint32_t id);
-    bool setParameterFromText(std::uint32_t id, std::string_view text);
-    std::string formatParameter(const ParamSpec& spec, double value) const;
+    void beginGesture(std::uint32_t id) override;
+    void setParameter(std::uint32_t id, double value) override;
+    void endGesture(std::uint32_t id) override;
+    bool setParameterFromText(std::uint32_t id, std::string_view text) override;
+    std::string formatParameter(const ParamSpec& spec, double value) const override;
     // Parses through the display spec; the value is in the parameter's own range.
-    std::optional<double> parseParameter(const ParamSpec& spec, std::string_view text) const;
+    std::optional<double> parseParameter(const ParamSpec& spec, std::string_view text) const override;
     // The host's context menu for a parameter (main thread): populate lets the host add its
     // items through the builder, perform runs the action of one it added. Both answer false
     // for an id that is not in the table and when the host offers no context menu.
-    bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) const;
-    bool performHostMenu(std::uint32_t id, clap_id action) const;
+    bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) const override;
+    bool performHostMenu(std::uint32_t id, clap_id action) const override;
 
     // The editor window (main thread). The editor part of a product installs its support;
     // without it the plug-in offers no GUI.
-    EditorContext& editorContext() { return editorContext_; }
+    EditorPorts editorPorts() { return {*this, history_, presets_, frame_, *this}; }
     void setEditorSupport(const EditorSupport* support) { editorSupport_ = support; }
-    Editor* editor() const { return editorWindow_.get(); }
+    Editor* editor() const { return frame_.window(); }
     // Builds a new editor window (replacing an open one) and registers the 16 ms timer.
     bool createEditor();
     // Unregisters the timer and deletes the editor window; safe without one.
     void closeEditor();
-    // The resize grip: fits the size, asks the host and applies it only if the host agrees.
-    void resizeEditor(std::uint32_t width, std::uint32_t height);
+    // The editor's settings, zoom and size, and the open window.
+    EditorFrame& editorFrame() { return frame_; }
+    const EditorFrame& editorFrame() const { return frame_; }
 
     // The state text (main thread). Loading resets the history and the A/B slots.
     std::string saveState() const;
     bool loadState(std::string_view text);
     // What a user preset file holds: the parameter lines and the product's texts.
-    std::string presetText() const;
-    const std::string& presetName() const { return presetName_; }
+    std::string presetText() const override;
 
-    // Presets (main thread). Factory and user presets share one name space; on a clash the
-    // factory preset wins. Applying is one undo step when it changes the setting.
-    bool applyPreset(std::string_view name);
-    bool saveUserPreset(std::string_view name);
-    bool hasFactoryPresets() const { return !factoryPresets().empty(); }
-    std::vector<std::string> presetNames() const;
-    std::vector<PresetEntry> presetEntries() const;
-    void setFavourite(std::string_view name, bool on) { presets_.setFavourite(name, on); }
-    // Whether the last listing of the user presets failed; its user part was left empty.
-    bool presetListingFailed() const { return listingFailed_; }
-    PresetStore& presetStore() { return presets_; }
-    const PresetStore& presetStore() const { return presets_; }
+    // Presets, favourites, Dice and Mutate (main thread).
+    Presets& presets() { return presets_; }
+    const Presets& presets() const { return presets_; }
+    // The presets extension's calls.
+    bool applyPreset(std::string_view name) { return presets_.applyPreset(name); }
+    std::vector<PresetEntry> presetEntries() const { return presets_.presetEntries(); }
+    bool presetListingFailed() const { return presets_.presetListingFailed(); }
 
-    // Dice and Mutate (main thread): one undo step each, seeded by a fresh draw from the
-    // system's non-deterministic source; the setting is no longer a preset afterwards.
-    void applyDice();
-    void applyMutate();
-
-    // Editor settings (main thread). The zoom is kept inside its range; the size is in
-    // logical units, the window's pixel size divided by the zoom.
-    void setZoom(double zoom);
-    void setEditorSize(float width, float height);
-    // The stored size, or the product's default while none is stored.
-    Size editorSize() const;
-
-    // Undo/redo and A/B (main thread). The outermost change bracket records one step if the
-    // setting changed; undo, redo, switching and copying record none.
-    void beginChange();
-    void endChange();
-    void endAllChanges();
-    void undo();
-    void redo();
-    bool canUndo() const { return liveHistory_.undoCount() > 0; }
-    bool canRedo() const { return liveHistory_.redoCount() > 0; }
-    void switchAB();
-    void copyToOther();
+    // Undo/redo and A/B (main thread).
+    ChangeHistory& history() { return history_; }
+    const ChangeHistory& history() const { return history_; }
     // The current setting; text values are shared with base, or with the newest undo step.
-    Snapshot capture(const Snapshot* base = nullptr) const;
+    Snapshot capture(const Snapshot* base = nullptr) const override;
     // Makes s the current setting; current is the setting being left, for comparison only.
-    void restore(const Snapshot& s, const Snapshot& current);
-    const History& history() const { return liveHistory_; }
-    const History& otherHistory() const { return otherHistory_; }
-    const std::optional<Snapshot>& otherSlot() const { return other_; }
-    bool slotBIsLive() const { return bIsLive_; }
-    unsigned changeDepth() const { return changeDepth_; }
+    void restore(const Snapshot& s, const Snapshot& current) override;
 
     // CLAP plug-in calls, reached through the record's callbacks.
     bool activate(double sampleRate);
@@ -218,6 +196,9 @@ public:
 
 private:
     void fillRecord();
+    // The editor's gestures are change brackets of the history.
+    void beginChange() { history_.beginChange(); }
+    void endChange() { history_.endChange(); }
     void queueEdit(EditKind kind, std::uint32_t id, double value);
     void drainEdits(const clap_output_events* out);
     void moveEditBacklog();
@@ -235,15 +216,9 @@ private:
     // A host that never calls back is not asked at all (the one seen doing so also crashed in
     // its restart); it hears the new latency at its next activation.
     void requestWantedRestart();
-    // An open editor follows a new zoom or a restored size; the host is asked to resize.
-    void zoomOpenEditor();
-    void resizeOpenEditor(Size logical);
     // Hands the entries of a loaded state or preset to the product and the editor settings.
     void applyEntries(const NumberList& numbers, const TextList& texts);
-    void applyLoadedEditorSize(Size size);
-    void resetHistory();
-    std::vector<std::string> userPresetNames() const;
-    void applyRandom(void (Plugin::*hook)(std::uint32_t));
+    bool loadPresetText(std::string_view text) override;
 
     clap_plugin clap_{};
 #ifdef KIT_CHECK_HOST
@@ -254,22 +229,13 @@ private:
     EditEventQueue edits_;
     EditBacklog editBacklog_;                 // main thread
     std::atomic<bool> backlogWaiting_{false}; // the backlog holds edits
-    std::unique_ptr<Editor> editorWindow_;
-    EditorSettings editorSettings_;
-    PresetStore presets_;
-    mutable bool listingFailed_ = false;
-    std::string presetName_;
-    History liveHistory_;
-    History otherHistory_;
-    std::optional<Snapshot> pending_;
-    unsigned changeDepth_ = 0;
-    bool bIsLive_ = false;
-    std::optional<Snapshot> other_;
+    EditorFrame frame_{*this, host_};
+    ChangeHistory history_{*this};
+    Presets presets_;
     const ui::Palette* palette_ = nullptr;
     glyph::MarkPath mark_{};
     clap_id editorTimer_ = CLAP_INVALID_ID;
     const EditorSupport* editorSupport_ = nullptr;
-    PluginEditorContext editorContext_{*this};
     double sampleRate_ = 48000.0;
     std::atomic<std::uint32_t> reportedLatency_{0};
     std::uint64_t framesWaitedForRestart_ = 0; // audio thread

@@ -1,7 +1,7 @@
-// kit::Plugin's state text and editor settings. Every text value the framework writes into a
-// state text is escaped, so that product texts and preset names holding line feeds can never
-// break a line or be read as other entries; kit.other is escaped as a whole, the snapshot
-// text it carries escapes its own values.
+// kit::Plugin's state text and the snapshots its history keeps. Every text value the
+// framework writes into a state text is escaped, so that product texts and preset names
+// holding line feeds can never break a line or be read as other entries; kit.other is escaped
+// as a whole, the snapshot text it carries escapes its own values.
 #include "kit/plugin/HostServices.h"
 #include "kit/plugin/Plugin.h"
 #include "kit/state/EditorSize.h"
@@ -24,24 +24,24 @@ TextList escapedTexts(TextList texts) {
 } // namespace
 
 std::string Plugin::saveState() const {
-    NumberList numbers{{"ui.zoom", editorSettings_.zoom}};
+    NumberList numbers{{"ui.zoom", frame_.editorSettings().zoom}};
     if (isResizable()) {
-        const Size size = editorSize();
+        const Size size = frame_.editorSize();
         numbers.push_back({"ui.width", size.width});
         numbers.push_back({"ui.height", size.height});
     }
-    if (!(editorSettings_.stage.glow == 0.5f) || !(editorSettings_.stage.trails == 0.2f)) {
-        numbers.push_back({"ui.glow", editorSettings_.stage.glow});
-        numbers.push_back({"ui.trails", editorSettings_.stage.trails});
+    if (!(frame_.editorSettings().stage.glow == 0.5f) || !(frame_.editorSettings().stage.trails == 0.2f)) {
+        numbers.push_back({"ui.glow", frame_.editorSettings().stage.glow});
+        numbers.push_back({"ui.trails", frame_.editorSettings().stage.trails});
     }
     saveExtraNumbers(numbers);
     TextList texts;
     saveTexts(texts);
     texts = escapedTexts(std::move(texts));
-    if (!presetName_.empty()) texts.push_back({std::string(kPresetKey), escapeText(presetName_)});
-    if (other_) {
-        numbers.push_back({std::string(kAbKey), bIsLive_ ? 1.0 : 0.0});
-        texts.push_back({std::string(kOtherKey), escapeText(snapshotToText(*other_))});
+    if (!presets_.presetName().empty()) texts.push_back({std::string(kPresetKey), escapeText(presets_.presetName())});
+    if (const std::optional<Snapshot>& other = history_.otherSlot()) {
+        numbers.push_back({std::string(kAbKey), history_.slotBIsLive() ? 1.0 : 0.0});
+        texts.push_back({std::string(kOtherKey), escapeText(snapshotToText(*other))});
     }
     return writeStateText(params_, numbers, texts);
 }
@@ -54,15 +54,34 @@ bool Plugin::loadState(std::string_view text) {
         if (t.name != kOtherKey) t.value = unescapeText(t.value);
     applyEntries(numbers, texts);
     loadExtraNumbers(numbers);
-    resetHistory();
+    history_.reset();
+    bool bIsLive = false;
     for (const NumberEntry& n : numbers)
-        if (n.key == kAbKey) bIsLive_ = !(n.value == 0.0);
+        if (n.key == kAbKey) bIsLive = !(n.value == 0.0);
+    std::optional<Snapshot> other;
     for (const NamedText& t : texts) {
         if (t.name != kOtherKey) continue;
         const Snapshot base = capture();
-        other_ = snapshotFromText(unescapeText(t.value), &base);
+        other = snapshotFromText(unescapeText(t.value), &base);
     }
+    history_.setSlots(bIsLive, std::move(other));
     return true;
+}
+
+Snapshot Plugin::capture(const Snapshot* base) const {
+    TextList texts;
+    saveTexts(texts);
+    if (!base) base = history_.live().newest();
+    return Snapshot{writeStateText(params_, {}, {}), shareTexts(texts, base), presets_.presetName()};
+}
+
+void Plugin::restore(const Snapshot& s, const Snapshot& current) {
+    NumberList scratch;
+    readStateText(s.text, params_, scratch, nullptr);
+    if (!sameTexts(s.texts, current.texts)) loadTexts(plainTexts(s.texts));
+    presets_.setPresetName(s.name);
+    host::rescanParams(host_, CLAP_PARAM_RESCAN_VALUES);
+    noteLatencyChange();
 }
 
 std::string Plugin::presetText() const {
@@ -71,15 +90,24 @@ std::string Plugin::presetText() const {
     return writeStateText(params_, {}, escapedTexts(std::move(texts)));
 }
 
+bool Plugin::loadPresetText(std::string_view text) {
+    NumberList numbers;
+    TextList texts;
+    if (!readStateText(text, params_, numbers, &texts)) return false;
+    for (NamedText& t : texts) t.value = unescapeText(t.value);
+    applyEntries(numbers, texts);
+    return true;
+}
+
 void Plugin::applyEntries(const NumberList& numbers, const TextList& texts) {
     loadTexts(texts);
     for (const NamedText& t : texts)
-        if (t.name == kPresetKey) presetName_ = t.value;
-    Size size = editorSize();
+        if (t.name == kPresetKey) presets_.setPresetName(t.value);
+    Size size = frame_.editorSize();
     bool sizeSeen = false;
     for (const NumberEntry& n : numbers) {
         if (n.key == "ui.zoom") {
-            setZoom(n.value);
+            frame_.setZoom(n.value);
         } else if (n.key == "ui.width") {
             size.width = storedEditorSide(n.value);
             sizeSeen = true;
@@ -87,34 +115,14 @@ void Plugin::applyEntries(const NumberList& numbers, const TextList& texts) {
             size.height = storedEditorSide(n.value);
             sizeSeen = true;
         } else if (n.key == "ui.glow") {
-            editorSettings_.stage.glow = nearestLevel(n.value, kGlowLevels);
+            frame_.editorSettings().stage.glow = nearestLevel(n.value, kGlowLevels);
         } else if (n.key == "ui.trails") {
-            editorSettings_.stage.trails = nearestLevel(n.value, kTrailsLevels);
+            frame_.editorSettings().stage.trails = nearestLevel(n.value, kTrailsLevels);
         }
     }
-    if (isResizable() && sizeSeen) applyLoadedEditorSize(size);
+    if (isResizable() && sizeSeen) frame_.applyLoadedSize(size);
     host::rescanParams(host_, CLAP_PARAM_RESCAN_VALUES);
     noteLatencyChange();
-}
-
-void Plugin::setZoom(double zoom) {
-    editorSettings_.zoom = limitZoom(zoom, editorSettings_.zoom);
-    zoomOpenEditor();
-}
-
-void Plugin::setEditorSize(float width, float height) {
-    editorSettings_.width = width;
-    editorSettings_.height = height;
-}
-
-Size Plugin::editorSize() const {
-    if (editorSettings_.width > 0.0f) return {editorSettings_.width, editorSettings_.height};
-    return defaultEditorSize();
-}
-
-void Plugin::applyLoadedEditorSize(Size size) {
-    setEditorSize(size.width, size.height);
-    resizeOpenEditor(size);
 }
 
 } // namespace kit

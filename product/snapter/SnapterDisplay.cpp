@@ -16,7 +16,7 @@ constexpr float kGainRangeDb = 24.0f;
 } // namespace
 
 void addSnapterDisplay(Snapter& snapter, kit::ui::WidgetRoot& root, kit::ui::Rect contentRect) {
-    kit::StageSettings* settings = &snapter.editorContext().editorSettings().stage;
+    kit::StageSettings* settings = &snapter.editorPorts().settings.editorSettings().stage;
     auto* stage = root.make<kit::ui::Stage>(root, contentRect, settings);
     stage->addTrace(std::make_unique<kit::ui::WaveformTrace>(snapter.waveformRing()));
     stage->addTrace(std::make_unique<kit::ui::GainTrace>(snapter.gainRing(), kGainRangeDb));

@@ -85,9 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     p.loadState(input);
     requireSound(p);
     // The A/B slot and the history run on whatever the state carried.
-    p.switchAB();
-    p.undo();
-    p.switchAB();
+    p.history().switchAB();
+    p.history().undo();
+    p.history().switchAB();
     requireSound(p);
 
     const std::string once = saveLoaded(p.saveState());

@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "kit/glyph/Mark.h"
-#include "kit/plugin/EditorContext.h"
+#include "kit/plugin/EditorSettingsPort.h"
+#include "kit/plugin/LookPort.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Draw.h"
 #include "kit/ui/TextStyle.h"
@@ -24,7 +25,8 @@ constexpr float kButtonGap = 8.0f;
 
 } // namespace
 
-Header::Header(EditorContext& context, WidgetRoot& root, Rect rect) : Widget(rect), context_(context), root_(root) {}
+Header::Header(EditorSettingsPort& settings, const LookPort& look, WidgetRoot& root, Rect rect)
+    : Widget(rect), settings_(settings), look_(look), root_(root) {}
 
 double Header::nextZoom(double z) {
     for (double step : kZoomSteps)
@@ -49,7 +51,7 @@ Rect Header::zoomButton() const {
 }
 
 bool Header::ownVendor() const {
-    const clap_plugin_descriptor* d = context_.descriptor();
+    const clap_plugin_descriptor* d = look_.descriptor();
     return d && d->vendor && std::strcmp(d->vendor, "ozr") == 0;
 }
 
@@ -58,7 +60,7 @@ std::string Header::makerTitle() const { return ownVendor() ? "OZR" : "QUORVIK";
 std::string Header::creditLine() const { return ownVendor() ? "" : "by Mr. ozr"; }
 
 std::string Header::productName() const {
-    const clap_plugin_descriptor* d = context_.descriptor();
+    const clap_plugin_descriptor* d = look_.descriptor();
     const std::string_view name = d && d->name ? d->name : "";
     if (name.size() > 3 && name.starts_with("ozr ")) return std::string(name.substr(4));
     return std::string(name);
@@ -75,7 +77,7 @@ void Header::press(Point pos, bool) {
         root_.helpTarget = nullptr;
         root_.closePopup();
     } else if (zoomButton().contains(pos)) {
-        context_.setZoom(nextZoom(context_.editorSettings().zoom));
+        settings_.setZoom(nextZoom(settings_.editorSettings().zoom));
     }
 }
 
@@ -92,7 +94,7 @@ void Header::draw(NVGcontext* vg) {
     nvgStroke(vg);
 
     const Rect m = markRect();
-    glyph::drawMark(vg, context_.mark(), {m.x, m.y, m.width, m.height}, paletteColour(&Palette::accent), 0.5f);
+    glyph::drawMark(vg, look_.mark(), {m.x, m.y, m.width, m.height}, paletteColour(&Palette::accent), 0.5f);
 
     const std::string credit = creditLine();
     const float tx = r.x + kMargin + kMarkSize + 10.0f;
@@ -111,7 +113,7 @@ void Header::draw(NVGcontext* vg) {
 
     drawButton(vg, helpButton(), "?", root_.helpMode, hoveredIn(helpButton()));
     char zoom[32];
-    std::snprintf(zoom, sizeof zoom, "%.0f %%", context_.editorSettings().zoom * 100.0);
+    std::snprintf(zoom, sizeof zoom, "%.0f %%", settings_.editorSettings().zoom * 100.0);
     drawButton(vg, zoomButton(), zoom, false, hoveredIn(zoomButton()));
 }
 

@@ -4,7 +4,8 @@
 #include "kit/ui/Widget.h"
 
 namespace kit {
-class EditorContext;
+class EditorSettingsPort;
+class LookPort;
 }
 
 namespace kit::ui {
@@ -17,7 +18,7 @@ class WidgetRoot;
 // working in help mode.
 class Header final : public Widget {
 public:
-    Header(EditorContext& context, WidgetRoot& root, Rect rect);
+    Header(EditorSettingsPort& settings, const LookPort& look, WidgetRoot& root, Rect rect);
 
     // The zoom after z: the first step above it by more than 0.01, else the first step.
     static double nextZoom(double z);
@@ -42,7 +43,8 @@ private:
     bool ownVendor() const;
     bool hoveredIn(Rect button) const;
 
-    EditorContext& context_;
+    EditorSettingsPort& settings_;
+    const LookPort& look_;
     WidgetRoot& root_;
     Point hoverPoint_;
     Point lastPress_;

@@ -1,6 +1,7 @@
 #include "kit/widgets/chrome/PresetBar.h"
 
-#include "kit/plugin/EditorContext.h"
+#include "kit/plugin/HistoryPort.h"
+#include "kit/plugin/PresetPort.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Draw.h"
 #include "kit/ui/Fonts.h"
@@ -52,9 +53,9 @@ PresetBarLayout presetBarLayout(Rect bar, bool hasDice) {
     return l;
 }
 
-PresetBar::PresetBar(Rect rect, EditorContext& context, WidgetRoot& root, PresetUiState& presetUi)
-    : Widget(rect), context_(context), root_(root), presetUi_(presetUi),
-      layout_(presetBarLayout(rect, context.hasDice())) {}
+PresetBar::PresetBar(Rect rect, PresetPort& presets, HistoryPort& history, WidgetRoot& root, PresetUiState& presetUi)
+    : Widget(rect), presets_(presets), history_(history), root_(root), presetUi_(presetUi),
+      layout_(presetBarLayout(rect, presets.hasDice())) {}
 
 HelpText PresetBar::help() const {
     std::string body = "The arrows step through the presets, the name opens the browser. Save asks for a name. Undo and "
@@ -67,7 +68,7 @@ HelpText PresetBar::help() const {
 const std::string& PresetBar::notice() const {
     static const std::string none;
     // A notice belongs to the preset it was given under; another preset makes it old news.
-    return context_.presetName() == noticeName_ ? notice_ : none;
+    return presets_.presetName() == noticeName_ ? notice_ : none;
 }
 
 void PresetBar::press(Point pos, bool) {
@@ -80,27 +81,27 @@ void PresetBar::press(Point pos, bool) {
     } else if (l.save.contains(pos)) {
         root_.beginEdit(this);
     } else if (l.undo.contains(pos)) {
-        context_.undo();
+        history_.undo();
     } else if (l.redo.contains(pos)) {
-        context_.redo();
+        history_.redo();
     } else if (l.ab.contains(pos)) {
-        context_.switchAB();
+        history_.switchAB();
     } else if (l.copy.contains(pos)) {
-        context_.copyToOther();
+        history_.copyToOther();
     } else if (l.hasDice && l.dice.contains(pos)) {
-        context_.applyDice();
+        presets_.applyDice();
     } else if (l.hasDice && l.mutate.contains(pos)) {
-        context_.applyMutate();
+        presets_.applyMutate();
     } else if (l.name.contains(pos) && !editBuffer()) {
         presetUi_.browserOpen = !presetUi_.browserOpen;
     }
 }
 
 void PresetBar::step(int direction) {
-    const std::vector<PresetEntry> entries = context_.presetEntries();
+    const std::vector<PresetEntry> entries = presets_.presetEntries();
     const auto n = static_cast<long>(entries.size());
     if (n == 0) return;
-    const std::string& current = context_.presetName();
+    const std::string& current = presets_.presetName();
     long index = direction > 0 ? 0 : n - 1;
     for (long i = 0; i < n; ++i) {
         if (entries[static_cast<std::size_t>(i)].name == current) {
@@ -110,19 +111,19 @@ void PresetBar::step(int direction) {
     }
     // A preset that does not load (a broken file) is passed over, so the arrows never stick.
     for (long tries = 0; tries < n; ++tries, index += direction)
-        if (context_.applyPreset(entries[static_cast<std::size_t>((index % n + n) % n)].name)) return;
+        if (presets_.applyPreset(entries[static_cast<std::size_t>((index % n + n) % n)].name)) return;
 }
 
 void PresetBar::hover(Point pos) { pointer_ = pos; }
 
 bool PresetBar::editAreaContains(Point pos) const { return editBuffer() && layout_.name.contains(pos); }
 
-std::string PresetBar::editText() const { return context_.presetName(); }
+std::string PresetBar::editText() const { return presets_.presetName(); }
 
 void PresetBar::commitEdit(const char* text, std::size_t length) {
-    const PresetSaveResult result = context_.saveUserPreset({text, length});
+    const PresetSaveResult result = presets_.saveUserPreset({text, length});
     notice_ = noticeFor(result);
-    noticeName_ = context_.presetName();
+    noticeName_ = presets_.presetName();
 }
 
 void PresetBar::draw(NVGcontext* vg) {
@@ -132,7 +133,7 @@ void PresetBar::draw(NVGcontext* vg) {
     drawButton(vg, l.save, "Save", false, pointerIn(l.save));
     drawButton(vg, l.undo, "Undo", false, pointerIn(l.undo));
     drawButton(vg, l.redo, "Redo", false, pointerIn(l.redo));
-    const bool bLive = context_.slotBIsLive();
+    const bool bLive = history_.slotBIsLive();
     drawButton(vg, l.copy, bLive ? "B>A" : "A>B", false, pointerIn(l.copy));
     if (l.hasDice) {
         drawButton(vg, l.dice, "Dice", false, pointerIn(l.dice));
@@ -176,7 +177,7 @@ void PresetBar::drawNameField(NVGcontext* vg) {
         nvgFillColor(vg, paletteColour(&Palette::accent, kTextBright));
         nvgFill(vg);
     } else {
-        const std::string& name = context_.presetName();
+        const std::string& name = presets_.presetName();
         const std::string& said = notice();
         if (!said.empty())
             drawText(vg, f.x + 8.0f, y + 16.0f, said, kFontMono, 12.0f, colour(kTextBright), kAlignLeft + kAlignMiddle,

@@ -5,7 +5,8 @@
 #include "kit/ui/Widget.h"
 
 namespace kit {
-class EditorContext;
+class HistoryPort;
+class PresetPort;
 }
 
 namespace kit::ui {
@@ -31,7 +32,7 @@ PresetBarLayout presetBarLayout(Rect bar, bool hasDice);
 // change of preset. Main thread only.
 class PresetBar final : public Widget {
 public:
-    PresetBar(Rect rect, EditorContext& context, WidgetRoot& root, PresetUiState& presetUi);
+    PresetBar(Rect rect, PresetPort& presets, HistoryPort& history, WidgetRoot& root, PresetUiState& presetUi);
 
     void draw(NVGcontext* vg) override;
     HelpText help() const override;
@@ -50,7 +51,8 @@ private:
     bool pointerIn(const Rect& r) const { return hovered() && r.contains(pointer_); }
     void drawNameField(NVGcontext* vg);
 
-    EditorContext& context_;
+    PresetPort& presets_;
+    HistoryPort& history_;
     WidgetRoot& root_;
     PresetUiState& presetUi_;
     PresetBarLayout layout_;

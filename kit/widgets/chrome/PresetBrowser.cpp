@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "kit/plugin/EditorContext.h"
+#include "kit/plugin/PresetPort.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Draw.h"
 #include "kit/ui/Fonts.h"
@@ -44,8 +44,8 @@ void drawStar(NVGcontext* vg, float cx, float cy, NVGcolor c, bool filled) {
 
 } // namespace
 
-PresetBrowser::PresetBrowser(Rect rect, EditorContext& context, WidgetRoot& root, PresetUiState& presetUi)
-    : Widget(rect), context_(context), root_(root), presetUi_(presetUi) {}
+PresetBrowser::PresetBrowser(Rect rect, PresetPort& presets, WidgetRoot& root, PresetUiState& presetUi)
+    : Widget(rect), presets_(presets), root_(root), presetUi_(presetUi) {}
 
 bool PresetBrowser::acceptsPointer() const { return presetUi_.browserOpen; }
 
@@ -55,8 +55,8 @@ void PresetBrowser::tick(double) { refresh(); }
 
 void PresetBrowser::refresh() {
     if (presetUi_.browserOpen && !wasOpen_) {
-        entries_ = context_.presetEntries();
-        listingFailed_ = context_.presetListingFailed();
+        entries_ = presets_.presetEntries();
+        listingFailed_ = presets_.presetListingFailed();
     }
     wasOpen_ = presetUi_.browserOpen;
 }
@@ -105,11 +105,11 @@ void PresetBrowser::press(Point pos, bool) {
         const Rect r = g.row(i, presetUi_.firstColumn);
         if (!e || !g.wholeRow(r) || !r.contains(pos)) continue;
         if (pos.x < r.x + kStarWidth) {
-            context_.setFavourite(e->name, !e->favourite);
-            entries_ = context_.presetEntries();
-            listingFailed_ = context_.presetListingFailed();
+            presets_.setFavourite(e->name, !e->favourite);
+            entries_ = presets_.presetEntries();
+            listingFailed_ = presets_.presetListingFailed();
         } else {
-            context_.applyPreset(e->name);
+            presets_.applyPreset(e->name);
         }
         return;
     }
@@ -140,7 +140,7 @@ void PresetBrowser::step(int direction) {
     for (std::size_t i = 0; i < v.rows.size(); ++i)
         if (v.rows[i].entry) presetRows.push_back(i);
     if (presetRows.empty()) return;
-    const std::string& current = context_.presetName();
+    const std::string& current = presets_.presetName();
     long at = -1;
     for (std::size_t k = 0; k < presetRows.size(); ++k)
         if (v.rows[presetRows[k]].entry->name == current) at = static_cast<long>(k);
@@ -149,7 +149,7 @@ void PresetBrowser::step(int direction) {
     for (long k = at < 0 ? (direction < 0 ? last : 0) : std::clamp(at + direction, 0L, last); k >= 0 && k <= last;
          k += direction) {
         const std::size_t row = presetRows[static_cast<std::size_t>(k)];
-        if (!context_.applyPreset(v.rows[row].entry->name)) continue;
+        if (!presets_.applyPreset(v.rows[row].entry->name)) continue;
         const BrowserGeometry g = geometry();
         const int column = static_cast<int>(row / static_cast<std::size_t>(g.rowsPerColumn));
         if (column < presetUi_.firstColumn) presetUi_.firstColumn = column;
@@ -249,7 +249,7 @@ void PresetBrowser::drawList(NVGcontext* vg, const BrowserGeometry& g, const Bro
         return;
     }
     const NVGcolor accent = paletteColour(&Palette::accent, kTextBright);
-    const std::string& current = context_.presetName();
+    const std::string& current = presets_.presetName();
     nvgSave(vg);
     nvgIntersectScissor(vg, g.x0, g.listTop, g.innerWidth, g.listBottom - g.listTop);
     // Only the columns in view are visited: the list may hold thousands of rows.

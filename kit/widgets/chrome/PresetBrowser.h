@@ -8,7 +8,7 @@
 #include "kit/ui/Widget.h"
 
 namespace kit {
-class EditorContext;
+class PresetPort;
 }
 
 namespace kit::ui {
@@ -35,7 +35,7 @@ struct BrowserView {
 // time it opens; its filters and scroll live in the shared state. Main thread only.
 class PresetBrowser final : public Widget {
 public:
-    PresetBrowser(Rect rect, EditorContext& context, WidgetRoot& root, PresetUiState& presetUi);
+    PresetBrowser(Rect rect, PresetPort& presets, WidgetRoot& root, PresetUiState& presetUi);
 
     bool acceptsPointer() const override;
     bool wantsKeys() const override;
@@ -65,7 +65,7 @@ private:
     void drawSearch(NVGcontext* vg, const BrowserGeometry& g);
     void drawList(NVGcontext* vg, const BrowserGeometry& g, const BrowserView& v);
 
-    EditorContext& context_;
+    PresetPort& presets_;
     WidgetRoot& root_;
     PresetUiState& presetUi_;
     std::vector<PresetEntry> entries_;

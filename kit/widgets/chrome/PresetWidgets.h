@@ -4,16 +4,17 @@
 //
 // In the assembly, in this order (later widgets lie on top):
 //   the Header;
-//   addPresetBar(root, context, presetUi);
+//   addPresetBar(root, presets, history, presetUi);
 //   the product's own widgets (buildEditor);
-//   addPresetBrowser(root, context, presetUi);   last, so the open browser covers them.
+//   addPresetBrowser(root, presets, presetUi);   last, so the open browser covers them.
 // The root must already have its size (WidgetRoot::reset); presetUi is the editor window's,
 // so the browser's state survives every rebuild.
 #include "kit/ui/Geometry.h"
 #include "kit/widgets/chrome/PresetUiState.h"
 
 namespace kit {
-class EditorContext;
+class HistoryPort;
+class PresetPort;
 }
 
 namespace kit::ui {
@@ -28,7 +29,7 @@ Rect presetBrowserRect(Point editorSize);
 
 // Each adds its widget to the root and answers it, or adds nothing and answers null when the
 // product has no factory presets.
-PresetBar* addPresetBar(WidgetRoot& root, EditorContext& context, PresetUiState& presetUi);
-PresetBrowser* addPresetBrowser(WidgetRoot& root, EditorContext& context, PresetUiState& presetUi);
+PresetBar* addPresetBar(WidgetRoot& root, PresetPort& presets, HistoryPort& history, PresetUiState& presetUi);
+PresetBrowser* addPresetBrowser(WidgetRoot& root, PresetPort& presets, PresetUiState& presetUi);
 
 } // namespace kit::ui

@@ -5,16 +5,16 @@
 #include "kit/ui/Widget.h"
 
 namespace kit {
-class EditorContext;
+class ParameterPort;
 }
 
 namespace kit::ui {
 
 // The base of widgets bound to one parameter: it names the parameter for the context menu
-// and explains it in help mode. The id must name a parameter of the context's set.
+// and explains it in help mode. The id must name a parameter of the port's set.
 class Control : public Widget {
 public:
-    Control(EditorContext& context, std::uint32_t id, Rect rect);
+    Control(ParameterPort& parameters, std::uint32_t id, Rect rect);
 
     ParamBinding boundParameter() const override;
     HelpText help() const override;
@@ -22,11 +22,11 @@ public:
     const ParamSpec& spec() const { return *spec_; }
 
 protected:
-    EditorContext& context() const { return context_; }
+    ParameterPort& parameters() const { return parameters_; }
     double value() const;
 
 private:
-    EditorContext& context_;
+    ParameterPort& parameters_;
     const ParamSpec* spec_;
 };
 

@@ -8,8 +8,8 @@
 
 namespace kit::ui {
 
-KeyRow::KeyRow(EditorContext& context, Rect rect, std::vector<Key> keys)
-    : Widget(rect), context_(context), keys_(std::move(keys)) {}
+KeyRow::KeyRow(ParameterPort& parameters, Rect rect, std::vector<Key> keys)
+    : Widget(rect), parameters_(parameters), keys_(std::move(keys)) {}
 
 bool KeyRow::isHighlighted(std::size_t) const { return false; }
 

@@ -7,7 +7,7 @@
 #include "kit/ui/Widget.h"
 
 namespace kit {
-class EditorContext;
+class ParameterPort;
 }
 
 namespace kit::ui {
@@ -25,7 +25,7 @@ public:
         std::string caption;
     };
 
-    KeyRow(EditorContext& context, Rect rect, std::vector<Key> keys);
+    KeyRow(ParameterPort& parameters, Rect rect, std::vector<Key> keys);
 
     virtual bool isOn(std::size_t key) const = 0;
     virtual void clickKey(std::size_t key) = 0;
@@ -47,13 +47,13 @@ public:
     const std::vector<Key>& keys() const { return keys_; }
 
 protected:
-    EditorContext& context() const { return context_; }
+    ParameterPort& parameters() const { return parameters_; }
 
 private:
     std::vector<Rect> defaultRects() const;
     void layOut(NVGcontext* vg);
 
-    EditorContext& context_;
+    ParameterPort& parameters_;
     std::vector<Key> keys_;
     Point hoverPoint_;
     Point lastPress_;

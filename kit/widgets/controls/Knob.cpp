@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "kit/plugin/EditorContext.h"
+#include "kit/plugin/ParameterPort.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Draw.h"
 #include "kit/ui/TextStyle.h"
@@ -33,8 +33,8 @@ bool isBipolar(const ParamSpec& d) {
 
 } // namespace
 
-Knob::Knob(EditorContext& context, std::uint32_t id, Rect rect)
-    : Control(context, id, rect), boxWidth_(std::min(kMinBoxWidth, rect.width)) {}
+Knob::Knob(ParameterPort& parameters, std::uint32_t id, Rect rect)
+    : Control(parameters, id, rect), boxWidth_(std::min(kMinBoxWidth, rect.width)) {}
 
 Point Knob::centre() const { return {rect().x + rect().width / 2.0f, rect().y + 24.0f}; }
 
@@ -44,42 +44,42 @@ Rect Knob::valueBox() const {
 
 bool Knob::editAreaContains(Point pos) const { return valueBox().contains(pos); }
 
-std::string Knob::editText() const { return context().formatParameter(spec(), value()); }
+std::string Knob::editText() const { return parameters().formatParameter(spec(), value()); }
 
 void Knob::commitEdit(const char* text, std::size_t length) {
-    context().setParameterFromText(spec().id, std::string_view(text, length));
+    parameters().setParameterFromText(spec().id, std::string_view(text, length));
 }
 
 void Knob::press(Point pos, bool) {
     lastDrag_ = pos;
     gestureOpen_ = true;
-    context().beginGesture(spec().id);
+    parameters().beginGesture(spec().id);
 }
 
 void Knob::drag(Point pos, bool fine) {
     const float delta = (lastDrag_.y - pos.y) / (fine ? kFineDragTravel : kDragTravel);
     lastDrag_ = pos;
     const double n = toNormalised(spec(), value()) + delta;
-    context().setParameter(spec().id, fromNormalised(spec(), n));
+    parameters().setParameter(spec().id, fromNormalised(spec(), n));
 }
 
 void Knob::release() {
     if (!gestureOpen_) return;
     gestureOpen_ = false;
-    context().endGesture(spec().id);
+    parameters().endGesture(spec().id);
 }
 
 void Knob::doubleClick() {
-    context().beginGesture(spec().id);
-    context().setParameter(spec().id, spec().defaultValue);
-    context().endGesture(spec().id);
+    parameters().beginGesture(spec().id);
+    parameters().setParameter(spec().id, spec().defaultValue);
+    parameters().endGesture(spec().id);
 }
 
 void Knob::wheel(float delta, bool fine) {
-    context().beginGesture(spec().id);
+    parameters().beginGesture(spec().id);
     const double n = toNormalised(spec(), value()) + delta * (fine ? kFineWheelStep : kWheelStep);
-    context().setParameter(spec().id, fromNormalised(spec(), n));
-    context().endGesture(spec().id);
+    parameters().setParameter(spec().id, fromNormalised(spec(), n));
+    parameters().endGesture(spec().id);
 }
 
 float Knob::measureBox(NVGcontext* vg, const std::string& shown) const {
@@ -87,13 +87,13 @@ float Knob::measureBox(NVGcontext* vg, const std::string& shown) const {
     float widest = textWidth(vg, shown, s.font, s.size, s.letterSpacing);
     // The widest text the parameter can show, so the box keeps its width as the value moves.
     for (double v : {spec().min, spec().max, spec().defaultValue})
-        widest = std::max(widest, textWidth(vg, context().formatParameter(spec(), v), s.font, s.size, s.letterSpacing));
+        widest = std::max(widest, textWidth(vg, parameters().formatParameter(spec(), v), s.font, s.size, s.letterSpacing));
     return std::min(std::max(widest + 16.0f, kMinBoxWidth), rect().width);
 }
 
 void Knob::drawArc(NVGcontext* vg) {
     const Point c = centre();
-    const ParamSpec shown = context().displaySpec(spec());
+    const ParamSpec shown = parameters().displaySpec(spec());
     const double v = toNormalised(spec(), value());
     const double w = isBipolar(shown) ? toNormalised(shown, 0.0) : 0.0;
 
@@ -131,7 +131,7 @@ void Knob::drawArc(NVGcontext* vg) {
 
 void Knob::draw(NVGcontext* vg) {
     drawArc(vg);
-    const std::string shown = context().formatParameter(spec(), value());
+    const std::string shown = parameters().formatParameter(spec(), value());
     boxWidth_ = measureBox(vg, shown);
     const Rect box = valueBox();
     roundedRectPath(vg, box, 3.0f);

@@ -7,14 +7,14 @@ namespace kit::ui {
 
 // A rotary control: the parameter's position on a 270-degree arc, its value in a box under
 // the arc, its name as a caption. Vertical drags, the wheel, a double-click (back to the
-// default) and a value typed into the box change it, each as one gesture of the context.
+// default) and a value typed into the box change it, each as one gesture of the parameters.
 class Knob final : public Control {
 public:
     // A knob's rectangle is always this tall: knob 48, gap 4, value box 20, gap 4, caption 11,
     // gap 4.
     static constexpr float kHeight = 91.0f;
 
-    Knob(EditorContext& context, std::uint32_t id, Rect rect);
+    Knob(ParameterPort& parameters, std::uint32_t id, Rect rect);
 
     Point centre() const;
     // The value box, as wide as the last draw measured it.

@@ -7,8 +7,8 @@
 
 namespace kit::ui {
 
-bool openParameterMenu(WidgetRoot& root, EditorContext& context, std::uint32_t id, Point pos) {
-    std::vector<MenuItem> items = contextMenuItems(context, id);
+bool openParameterMenu(WidgetRoot& root, ParameterPort& parameters, std::uint32_t id, Point pos) {
+    std::vector<MenuItem> items = contextMenuItems(parameters, id);
     if (items.empty()) return false;
     root.openPopup(std::make_unique<PopupMenu>(std::move(items), pos, root.size()));
     return true;

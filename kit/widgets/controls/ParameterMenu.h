@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "kit/plugin/EditorContext.h"
+#include "kit/plugin/ParameterPort.h"
 #include "kit/ui/Geometry.h"
 #include "kit/ui/WidgetRoot.h"
 
@@ -16,7 +16,7 @@ namespace kit::ui {
 // with the id from root.parameterAt(pos) when that names a parameter; when it returns true the
 // editor takes the keyboard focus, so that Escape can close the menu. Returns false, and opens
 // nothing, for an id that is not in the parameter table. The menu's actions refer to the
-// context, which outlives the root. Main thread only.
-bool openParameterMenu(WidgetRoot& root, EditorContext& context, std::uint32_t id, Point pos);
+// parameters, which outlives the root. Main thread only.
+bool openParameterMenu(WidgetRoot& root, ParameterPort& parameters, std::uint32_t id, Point pos);
 
 } // namespace kit::ui

@@ -8,7 +8,7 @@ namespace kit::ui {
 // One on/off key for one parameter.
 class Toggle final : public Toggles {
 public:
-    Toggle(EditorContext& context, std::uint32_t id, Rect rect) : Toggles(context, rect, {id}) {}
+    Toggle(ParameterPort& parameters, std::uint32_t id, Rect rect) : Toggles(parameters, rect, {id}) {}
 };
 
 } // namespace kit::ui

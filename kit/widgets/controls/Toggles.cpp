@@ -3,15 +3,15 @@
 #include <cassert>
 #include <string>
 
-#include "kit/plugin/EditorContext.h"
+#include "kit/plugin/ParameterPort.h"
 
 namespace kit::ui {
 namespace {
 
-std::vector<KeyRow::Key> keysOf(const EditorContext& context, const std::vector<std::uint32_t>& ids) {
+std::vector<KeyRow::Key> keysOf(const ParameterPort& parameters, const std::vector<std::uint32_t>& ids) {
     std::vector<KeyRow::Key> keys;
     for (std::uint32_t id : ids) {
-        const ParamSpec* spec = context.params().findSpec(id);
+        const ParamSpec* spec = parameters.params().findSpec(id);
         assert(spec && "a toggle's id names a parameter of the product's table");
         keys.push_back({spec, std::string(spec->name)});
     }
@@ -20,17 +20,17 @@ std::vector<KeyRow::Key> keysOf(const EditorContext& context, const std::vector<
 
 } // namespace
 
-Toggles::Toggles(EditorContext& context, Rect rect, const std::vector<std::uint32_t>& ids)
-    : KeyRow(context, rect, keysOf(context, ids)) {}
+Toggles::Toggles(ParameterPort& parameters, Rect rect, const std::vector<std::uint32_t>& ids)
+    : KeyRow(parameters, rect, keysOf(parameters, ids)) {}
 
-bool Toggles::isOn(std::size_t key) const { return context().params().getValue(keys()[key].spec->id) > 0.5; }
+bool Toggles::isOn(std::size_t key) const { return parameters().params().getValue(keys()[key].spec->id) > 0.5; }
 
 void Toggles::clickKey(std::size_t key) {
     const std::uint32_t id = keys()[key].spec->id;
     const bool on = isOn(key);
-    context().beginGesture(id);
-    context().setParameter(id, on ? 0.0 : 1.0);
-    context().endGesture(id);
+    parameters().beginGesture(id);
+    parameters().setParameter(id, on ? 0.0 : 1.0);
+    parameters().endGesture(id);
 }
 
 } // namespace kit::ui

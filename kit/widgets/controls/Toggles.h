@@ -10,7 +10,7 @@ namespace kit::ui {
 // caption is the parameter's name. Each click is one gesture.
 class Toggles : public KeyRow {
 public:
-    Toggles(EditorContext& context, Rect rect, const std::vector<std::uint32_t>& ids);
+    Toggles(ParameterPort& parameters, Rect rect, const std::vector<std::uint32_t>& ids);
 
     bool isOn(std::size_t key) const override;
     void clickKey(std::size_t key) override;

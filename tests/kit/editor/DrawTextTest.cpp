@@ -84,7 +84,7 @@ TEST(DrawText, AnswersTheAdvanceForEveryAlignment) {
         p.text = c.text;
         p.size = c.size;
         p.spacing = c.spacing;
-        p.setZoom(c.zoom);
+        p.editorFrame().setZoom(c.zoom);
         X11Window parent(700, 400);
         ASSERT_TRUE(parent.valid());
         ASSERT_TRUE(p.createEditor());

@@ -79,7 +79,7 @@ TEST(EditorSizeLimit, HostSizesAreFittedToTheLimitAtEveryZoom) {
     for (const double zoom : {0.5, 1.15, 3.0}) {
         TestProduct p(nullptr, true);
         p.setEditorSupport(editorWindowSupport());
-        p.setZoom(zoom);
+        p.editorFrame().setZoom(zoom);
         ASSERT_TRUE(p.createEditor());
         Editor& e = *p.editor();
         const std::uint32_t most = pixelLength(kMaxEditorSide, zoom);
@@ -89,7 +89,7 @@ TEST(EditorSizeLimit, HostSizesAreFittedToTheLimitAtEveryZoom) {
         EXPECT_FALSE(e.setSize({kMost, kMost})) << zoom;
         EXPECT_FALSE(e.setSize({most + 1, most})) << zoom;
         EXPECT_TRUE(e.setSize({most, most})) << zoom;
-        EXPECT_LE(p.editorSize().width, kMaxEditorSide + 1.0f) << zoom;
+        EXPECT_LE(p.editorFrame().editorSize().width, kMaxEditorSide + 1.0f) << zoom;
         p.closeEditor();
     }
 }

@@ -144,7 +144,7 @@ TEST_F(EditorWindowTest, AnimatingWidgetKeepsDrawing) {
 TEST_F(EditorWindowTest, ZoomScalesThePixelSizeAndKeepsTheLogicalSize) {
     const auto dir = freshDirectory("zoom");
     ScopedEnv frames("KIT_SHOT_FRAMES", dir.string());
-    plugin.editorSettings().zoom = 1.5;
+    plugin.editorFrame().editorSettings().zoom = 1.5;
     EditorWindow& w = open();
     EXPECT_EQ(w.size().width, 600u);
     EXPECT_EQ(w.size().height, 450u);
@@ -224,7 +224,7 @@ TEST_F(EditorWindowTest, NewSizeRebuildsTheWidgetsAndIsPhotographedOnce) {
     EXPECT_TRUE(w.setSize({500, 350}));
     EXPECT_TRUE(w.setSize({520, 360}));
     EXPECT_EQ(plugin.builds, 3);
-    EXPECT_EQ(plugin.editorSize().width, 520.0f);
+    EXPECT_EQ(plugin.editorFrame().editorSize().width, 520.0f);
     ticks(3);
     const FrameImage img = loadFrame(shot);
     EXPECT_EQ(img.width, 520);
@@ -233,7 +233,7 @@ TEST_F(EditorWindowTest, NewSizeRebuildsTheWidgetsAndIsPhotographedOnce) {
 }
 
 TEST_F(EditorWindowTest, WindowEventsReachTheWidgetsInLogicalUnits) {
-    plugin.editorSettings().zoom = 2.0;
+    plugin.editorFrame().editorSettings().zoom = 2.0;
     EditorWindow& w = open();
     settle(w);
     const auto children = parent->children();
@@ -246,11 +246,11 @@ TEST_F(EditorWindowTest, WindowEventsReachTheWidgetsInLogicalUnits) {
     EXPECT_FLOAT_EQ(plugin.spy->lastPress.x, 125.0f);
     EXPECT_FLOAT_EQ(plugin.spy->lastPress.y, 130.0f);
     EXPECT_TRUE(plugin.spy->lastFine);
-    EXPECT_EQ(plugin.changeDepth(), 1u);
+    EXPECT_EQ(plugin.history().changeDepth(), 1u);
     parent->sendButton(child, false, 1, 250, 260);
     ticks(2);
     EXPECT_EQ(plugin.spy->releases, 1);
-    EXPECT_EQ(plugin.changeDepth(), 0u);
+    EXPECT_EQ(plugin.history().changeDepth(), 0u);
     // A quick second click on the same spot is a double click; a third is a click again.
     parent->sendButton(child, true, 1, 252, 262);
     parent->sendButton(child, false, 1, 252, 262);
@@ -297,7 +297,7 @@ TEST_F(EditorWindowTest, ZoomButtonRescalesTheWindowAndKeepsTheWidgets) {
     parent->sendButton(child, true, 1, 350, 20);
     parent->sendButton(child, false, 1, 350, 20);
     ticks(3);
-    EXPECT_EQ(plugin.editorSettings().zoom, 1.5);
+    EXPECT_EQ(plugin.editorFrame().editorSettings().zoom, 1.5);
     EXPECT_EQ(w.size().width, 600u);
     EXPECT_EQ(w.size().height, 450u);
     EXPECT_EQ(plugin.builds, 1);
@@ -307,9 +307,9 @@ TEST_F(EditorWindowTest, ZoomButtonRescalesTheWindowAndKeepsTheWidgets) {
     parent->sendButton(child, true, 1, 525, 30);
     parent->sendButton(child, false, 1, 525, 30);
     ticks(3);
-    EXPECT_EQ(plugin.editorSettings().zoom, 2.0);
+    EXPECT_EQ(plugin.editorFrame().editorSettings().zoom, 2.0);
     EXPECT_EQ(w.size().width, 800u);
-    EXPECT_EQ(plugin.history().undoCount(), 0u);
+    EXPECT_EQ(plugin.history().live().undoCount(), 0u);
 }
 
 TEST_F(EditorWindowTest, GripDragAsksForASizeAndSendsNothingToWidgets) {
@@ -321,7 +321,7 @@ TEST_F(EditorWindowTest, GripDragAsksForASizeAndSendsNothingToWidgets) {
     ticks(3);
     // Without a host that agrees, the size stays; the press opened no change bracket.
     EXPECT_EQ(w.size().width, 400u);
-    EXPECT_EQ(plugin.changeDepth(), 0u);
+    EXPECT_EQ(plugin.history().changeDepth(), 0u);
     parent->sendButton(child, false, 1, 495, 395);
     ticks(2);
     EXPECT_EQ(plugin.spy->presses, 0);

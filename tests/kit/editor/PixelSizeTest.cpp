@@ -88,8 +88,8 @@ TEST(PixelSize, EveryPathGivesTheRoundedSizeAtZoom115) {
     EXPECT_FALSE(gui->set_scale(p.clapPlugin(), 2.0));
     EXPECT_EQ(hostSize(p), Pixels(1012, 690));
     // A zoom change asks the host for the new size.
-    p.setZoom(1.0);
-    p.setZoom(1.15);
+    p.editorFrame().setZoom(1.0);
+    p.editorFrame().setZoom(1.15);
     ASSERT_FALSE(host.resizeRequests.empty());
     EXPECT_EQ(host.resizeRequests.back(), Pixels(1012, 690));
     // A restored size is offered to the host in pixels, and the host then sees it.
@@ -113,7 +113,7 @@ TEST(PixelSize, SnapshotFramesHaveTheRoundedSize) {
     ScopedEnv frames("KIT_SHOT_FRAMES", dir.string());
     TestHost host;
     WidePlugin p(host.clapHost());
-    p.setZoom(1.15);
+    p.editorFrame().setZoom(1.15);
     X11Window parent(1100, 800);
     ASSERT_TRUE(parent.valid());
     const clap_plugin_gui* gui = guiOf(p);

@@ -81,7 +81,7 @@ TEST_F(PopupMenuFrameTest, MenuIsDrawnLitUnderThePointerAndActsOnAClick) {
     EditorWindow& w = open();
     plugin.setParameter(7, 80);
 
-    ASSERT_TRUE(ui::openParameterMenu(w.root(), plugin.editorContext(), 7, {100, 40}));
+    ASSERT_TRUE(ui::openParameterMenu(w.root(), plugin.editorPorts().parameters, 7, {100, 40}));
     const unsigned long child = parent->children().at(0);
     parent->sendMotion(child, 30, 30); // any event marks the editor for a redraw
     FrameImage img = nextFrame(w);
@@ -110,7 +110,7 @@ TEST_F(PopupMenuFrameTest, MenuIsDrawnLitUnderThePointerAndActsOnAClick) {
     ticks(3);
     EXPECT_EQ(w.root().popup(), nullptr);
     EXPECT_EQ(plugin.params().getValue(7), 25.0);
-    EXPECT_EQ(plugin.history().undoCount(), 1u);
+    EXPECT_EQ(plugin.history().live().undoCount(), 1u);
     parent->sendMotion(child, 150, 58);
     img = nextFrame(w);
     expectRgb(img.rgb(235, 58), {18, 17, 16}, "closed");

@@ -41,8 +41,8 @@ public:
     Size defaultEditorSize() const override { return {880.0f, 600.0f}; }
     std::span<const FactoryPreset> factoryPresets() const override { return presets_; }
     void buildEditor(ui::WidgetRoot& root) override {
-        ui::addPresetBar(root, editorContext(), presetUi);
-        ui::addPresetBrowser(root, editorContext(), presetUi);
+        ui::addPresetBar(root, editorPorts().presets, editorPorts().history, presetUi);
+        ui::addPresetBrowser(root, editorPorts().presets, presetUi);
     }
 
     ui::PresetUiState presetUi;

@@ -21,7 +21,7 @@ HintsSeen hintsOf(TestProduct& p, double zoom) {
     X11Window parent(1400, 1000);
     if (!parent.valid()) return seen;
     p.setEditorSupport(editorWindowSupport());
-    p.setZoom(zoom);
+    p.editorFrame().setZoom(zoom);
     const auto* gui = static_cast<const clap_plugin_gui*>(p.extension(CLAP_EXT_GUI));
     if (!gui->create(p.clapPlugin(), CLAP_WINDOW_API_X11, false)) return seen;
     if (gui->set_parent(p.clapPlugin(), parent.clapWindow()) && gui->show(p.clapPlugin())) {
@@ -74,7 +74,7 @@ TEST(SizeHints, AZoomChangeOnAnOpenEditorMovesTheMinimum) {
     ASSERT_TRUE(gui->create(p.clapPlugin(), CLAP_WINDOW_API_X11, false));
     ASSERT_TRUE(gui->set_parent(p.clapPlugin(), parent.clapWindow()));
     ASSERT_TRUE(gui->show(p.clapPlugin()));
-    p.setZoom(1.5);
+    p.editorFrame().setZoom(1.5);
     p.editor()->tick(); // the window's requests reach the server with its next events
     parent.pump();
     const auto children = parent.children();

@@ -51,7 +51,7 @@ public:
     void processBlock(ProcessBlock&) override {}
     Size defaultEditorSize() const override { return {400.0f, 240.0f}; }
     void buildEditor(ui::WidgetRoot& root) override {
-        StageSettings* settings = &editorContext().editorSettings().stage;
+        StageSettings* settings = &editorPorts().settings.editorSettings().stage;
         stage = root.make<ui::Stage>(root, kDisplay, settings);
         stage->addTrace(std::make_unique<ui::WaveformTrace>(*waveform));
         stage->addTrace(std::make_unique<ui::GainTrace>(*gain, 24.0f));
@@ -147,7 +147,7 @@ TEST_F(StageEditorTest, FrozenDisplayHoldsItsPictureWhileDataArrives) {
     const ui::Rect freeze = plugin.controls->buttonRect(ui::StageControls::kFreeze);
     w.root().pointerPress({freeze.x + 11, freeze.y + 11}, false, false);
     w.root().pointerRelease();
-    ASSERT_TRUE(plugin.editorSettings().stage.frozen);
+    ASSERT_TRUE(plugin.editorFrame().editorSettings().stage.frozen);
     audio(12);
     nextFrame(w);
     const auto held = lastFrame(w).region(traces);

@@ -107,7 +107,7 @@ TEST_F(WindowsPresetFolder, ApplicationDataHoldsThePresets) {
     kit::test::setEnv("APPDATA", (dir / "Roaming").string());
     EXPECT_EQ(kit::presetFolder(kit::test::kTestDescriptor), dir / "Roaming" / "Quorvik" / "com.quorvik.kit-test");
     kit::test::TestProduct p;
-    ASSERT_TRUE(p.saveUserPreset("Mine"));
+    ASSERT_EQ(p.presets().saveUserPreset("Mine"), kit::PresetSaveResult::Saved);
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "Roaming" / "Quorvik" / "com.quorvik.kit-test" / "Mine.txt"));
     // The user's roaming folder itself, where APPDATA normally points.
     const auto roaming = kit::platform::userDataFolder();
@@ -138,17 +138,17 @@ TEST_F(WindowsPresetFolder, EightBitPathsGoThroughTheFileNameCodePage) {
     const std::filesystem::path folder = dir / L"Caf\u00e9";
     kit::test::setEnv("KIT_PRESETS", dir.string() + "\\Caf\xe9");
     kit::test::TestProduct p;
-    ASSERT_TRUE(p.saveUserPreset("Mine"));
+    ASSERT_EQ(p.presets().saveUserPreset("Mine"), kit::PresetSaveResult::Saved);
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "com.quorvik.kit-test" / "Mine.txt"));
     writeFile(folder / "com.quorvik.kit-test" / L"Zo\u00eb.txt", "kit-state 1\ngain=0.5\n");
-    EXPECT_EQ(p.presetNames(), (std::vector<std::string>{"Mine", "Zo\xeb"}));
+    EXPECT_EQ(p.presets().presetNames(), (std::vector<std::string>{"Mine", "Zo\xeb"}));
 }
 
 // On Windows such a name is a device: the save must fail instead of vanishing.
 TEST_F(WindowsPresetFolder, DeviceNamesFailTheSave) {
     kit::test::TestProduct p;
-    for (const char* name : {"CON", "nul", "Aux.txt", "COM3", "lpt9"}) EXPECT_FALSE(p.saveUserPreset(name)) << name;
-    EXPECT_TRUE(p.presetNames().empty());
+    for (const char* name : {"CON", "nul", "Aux.txt", "COM3", "lpt9"}) EXPECT_NE(p.presets().saveUserPreset(name), kit::PresetSaveResult::Saved) << name;
+    EXPECT_TRUE(p.presets().presetNames().empty());
 }
 
 } // namespace

@@ -38,7 +38,7 @@ const char* const kBusyMenu = "entry Reset to 1.00 | - | title Host | entry Auto
 
 class ContextMenuItemsTest : public ::testing::Test {
 protected:
-    std::vector<ui::MenuItem> itemsFor(std::uint32_t id) { return contextMenuItems(plugin.editorContext(), id); }
+    std::vector<ui::MenuItem> itemsFor(std::uint32_t id) { return contextMenuItems(plugin.editorPorts().parameters, id); }
 
     TestHost host;
     TestProduct plugin{host.clapHost()};
@@ -111,7 +111,7 @@ TEST_F(ContextMenuItemsTest, WithoutHostItemsTheResetStandsAlone) {
         EXPECT_EQ(describeMenu(itemsFor(kGain)), "entry Reset to 1.00") << c.what;
     }
     TestProduct hostless;
-    EXPECT_EQ(describeMenu(contextMenuItems(hostless.editorContext(), kToggle)), "entry Reset to Off");
+    EXPECT_EQ(describeMenu(contextMenuItems(hostless.editorPorts().parameters, kToggle)), "entry Reset to Off");
 }
 
 TEST_F(ContextMenuItemsTest, UnknownParameterGivesNoMenuAndAsksNoHost) {
@@ -139,19 +139,19 @@ public:
 
 TEST_F(ContextMenuItemsTest, ResetLabelUsesTheDisplaySpec) {
     PercentDisplay shown;
-    EXPECT_EQ(describeMenu(contextMenuItems(shown.editorContext(), kGain)), "entry Reset to 50 %");
-    EXPECT_EQ(describeMenu(contextMenuItems(shown.editorContext(), kToggle)), "entry Reset to Off");
+    EXPECT_EQ(describeMenu(contextMenuItems(shown.editorPorts().parameters, kGain)), "entry Reset to 50 %");
+    EXPECT_EQ(describeMenu(contextMenuItems(shown.editorPorts().parameters, kToggle)), "entry Reset to Off");
 }
 
 TEST_F(ContextMenuItemsTest, ResetIsOneGestureAndOneUndoStep) {
     plugin.setParameter(kGain, 0.25);
     OutputEvents drained;
     plugin.flushParams(nullptr, drained.list());
-    const std::size_t stepsBefore = plugin.history().undoCount();
+    const std::size_t stepsBefore = plugin.history().live().undoCount();
 
     itemsFor(kGain)[0].action();
     EXPECT_EQ(plugin.params().getValue(kGain), 1.0);
-    EXPECT_EQ(plugin.history().undoCount(), stepsBefore + 1);
+    EXPECT_EQ(plugin.history().live().undoCount(), stepsBefore + 1);
 
     OutputEvents out;
     plugin.flushParams(nullptr, out.list());
@@ -162,7 +162,7 @@ TEST_F(ContextMenuItemsTest, ResetIsOneGestureAndOneUndoStep) {
     EXPECT_EQ(out.events[2].type, CLAP_EVENT_PARAM_GESTURE_END);
     for (const auto& e : out.events) EXPECT_EQ(e.paramId, kGain);
 
-    plugin.undo();
+    plugin.history().undo();
     EXPECT_EQ(plugin.params().getValue(kGain), 0.25);
 }
 

@@ -15,11 +15,11 @@ double gain(const TestProduct& p) { return p.params().getValue(kGain); }
 
 // One press-drag-release of the editor that moves the gain through the given values.
 void drag(TestProduct& p, std::initializer_list<double> values) {
-    p.beginChange();
+    p.history().beginChange();
     p.beginGesture(kGain);
     for (const double v : values) p.setParameter(kGain, v);
     p.endGesture(kGain);
-    p.endAllChanges();
+    p.history().endAllChanges();
 }
 
 TEST(PluginHistory, BracketCases) {
@@ -32,21 +32,21 @@ TEST(PluginHistory, BracketCases) {
         {"drag and back records nothing", [](TestProduct& p) { drag(p, {1.5, 0.2, 1.0}); }, 0},
         {"one drag is one step", [](TestProduct& p) { drag(p, {1.5, 1.7}); }, 1},
         {"two parameters in one bracket", [](TestProduct& p) {
-             p.beginChange();
+             p.history().beginChange();
              p.setParameter(kGain, 0.5);
              p.setParameter(kToggle, 1);
-             p.endAllChanges();
+             p.history().endAllChanges();
          }, 1},
         {"nested gestures close with the outer bracket", [](TestProduct& p) {
-             p.beginChange();
+             p.history().beginChange();
              p.beginGesture(kGain);
              p.setParameter(kGain, 0.5);
              p.endGesture(kGain);
-             EXPECT_EQ(p.history().undoCount(), 0u);
+             EXPECT_EQ(p.history().live().undoCount(), 0u);
              p.beginGesture(kToggle);
              p.setParameter(kToggle, 1);
              p.endGesture(kToggle);
-             p.endAllChanges();
+             p.history().endAllChanges();
          }, 1},
         {"gesture alone is a bracket", [](TestProduct& p) {
              p.beginGesture(kGain);
@@ -57,30 +57,30 @@ TEST(PluginHistory, BracketCases) {
         {"typed value that does not parse", [](TestProduct& p) { EXPECT_FALSE(p.setParameterFromText(kGain, "x")); }, 0},
         {"undo while a drag is held", [](TestProduct& p) {
              drag(p, {0.5});
-             p.beginChange();
+             p.history().beginChange();
              p.setParameter(kGain, 1.9);
-             p.undo();
-             p.endAllChanges();
+             p.history().undo();
+             p.history().endAllChanges();
              EXPECT_EQ(gain(p), 1.0);
          }, 0},
         {"A/B and Copy inside a press record nothing", [](TestProduct& p) {
-             p.beginChange();
-             p.switchAB();
-             p.endAllChanges();
-             p.beginChange();
-             p.copyToOther();
-             p.endAllChanges();
+             p.history().beginChange();
+             p.history().switchAB();
+             p.history().endAllChanges();
+             p.history().beginChange();
+             p.history().copyToOther();
+             p.history().endAllChanges();
          }, 0},
         {"a closing bracket without an open one", [](TestProduct& p) {
-             p.endChange();
-             p.endAllChanges();
+             p.history().endChange();
+             p.history().endAllChanges();
              p.endGesture(kGain);
-             EXPECT_EQ(p.changeDepth(), 0u);
+             EXPECT_EQ(p.history().changeDepth(), 0u);
          }, 0},
         {"product text change alone is a step", [](TestProduct& p) {
-             p.beginChange();
+             p.history().beginChange();
              p.texts = {{"doc", "new"}};
-             p.endChange();
+             p.history().endChange();
          }, 1},
         {"host automation makes no step", [](TestProduct& p) { p.params().setValue(kGain, 0.1); }, 0},
         {"65 changes keep 64", [](TestProduct& p) {
@@ -90,21 +90,21 @@ TEST(PluginHistory, BracketCases) {
     for (const Case& c : cases) {
         TestProduct p;
         c.act(p);
-        EXPECT_EQ(p.history().undoCount(), c.steps) << c.what;
-        EXPECT_EQ(p.changeDepth(), 0u) << c.what;
+        EXPECT_EQ(p.history().live().undoCount(), c.steps) << c.what;
+        EXPECT_EQ(p.history().changeDepth(), 0u) << c.what;
     }
 }
 
 TEST(PluginHistory, TwoParametersUndoTogether) {
     TestProduct p;
-    p.beginChange();
+    p.history().beginChange();
     p.setParameter(kGain, 0.5);
     p.setParameter(kLatency, 100);
-    p.endAllChanges();
-    p.undo();
+    p.history().endAllChanges();
+    p.history().undo();
     EXPECT_EQ(gain(p), 1.0);
     EXPECT_EQ(p.params().getValue(kLatency), 0.0);
-    p.redo();
+    p.history().redo();
     EXPECT_EQ(gain(p), 0.5);
     EXPECT_EQ(p.params().getValue(kLatency), 100.0);
 }
@@ -113,78 +113,78 @@ TEST(PluginHistory, RedoIsKeptByUndoAndEmptiedByANewChange) {
     TestProduct p;
     drag(p, {0.5});
     drag(p, {0.7});
-    p.undo();
-    p.undo();
+    p.history().undo();
+    p.history().undo();
     EXPECT_EQ(gain(p), 1.0);
-    EXPECT_EQ(p.history().redoCount(), 2u);
-    p.redo();
+    EXPECT_EQ(p.history().live().redoCount(), 2u);
+    p.history().redo();
     EXPECT_EQ(gain(p), 0.5);
-    EXPECT_EQ(p.history().redoCount(), 1u);
-    p.undo();
-    EXPECT_EQ(p.history().redoCount(), 2u);
+    EXPECT_EQ(p.history().live().redoCount(), 1u);
+    p.history().undo();
+    EXPECT_EQ(p.history().live().redoCount(), 2u);
     drag(p, {1.2});
-    EXPECT_EQ(p.history().redoCount(), 0u);
-    p.redo(); // nothing to redo
+    EXPECT_EQ(p.history().live().redoCount(), 0u);
+    p.history().redo(); // nothing to redo
     EXPECT_EQ(gain(p), 1.2);
-    p.undo();
+    p.history().undo();
     EXPECT_EQ(gain(p), 1.0);
-    p.undo(); // nothing to undo
+    p.history().undo(); // nothing to undo
     EXPECT_EQ(gain(p), 1.0);
 }
 
 TEST(PluginHistory, LoadStateEmptiesBothHistories) {
     TestProduct p;
     drag(p, {0.5});
-    p.switchAB();
+    p.history().switchAB();
     drag(p, {0.6});
-    p.undo();
-    p.beginChange();
+    p.history().undo();
+    p.history().beginChange();
     p.setParameter(kGain, 1.1);
     ASSERT_TRUE(p.loadState(p.saveState()));
-    EXPECT_EQ(p.history().undoCount(), 0u);
-    EXPECT_EQ(p.history().redoCount(), 0u);
-    EXPECT_EQ(p.otherHistory().undoCount(), 0u);
-    EXPECT_EQ(p.changeDepth(), 0u);
-    p.endAllChanges(); // the dropped bracket records nothing
-    EXPECT_EQ(p.history().undoCount(), 0u);
-    EXPECT_TRUE(p.slotBIsLive()); // from kit.ab
-    EXPECT_TRUE(p.otherSlot());
+    EXPECT_EQ(p.history().live().undoCount(), 0u);
+    EXPECT_EQ(p.history().live().redoCount(), 0u);
+    EXPECT_EQ(p.history().other().undoCount(), 0u);
+    EXPECT_EQ(p.history().changeDepth(), 0u);
+    p.history().endAllChanges(); // the dropped bracket records nothing
+    EXPECT_EQ(p.history().live().undoCount(), 0u);
+    EXPECT_TRUE(p.history().slotBIsLive()); // from kit.ab
+    EXPECT_TRUE(p.history().otherSlot());
 }
 
 TEST(PluginHistory, FirstABPressParksTheHistory) {
     TestProduct p;
     drag(p, {0.5});
     drag(p, {0.6});
-    p.switchAB();
+    p.history().switchAB();
     EXPECT_EQ(gain(p), 0.6); // nothing audible changes
-    EXPECT_TRUE(p.slotBIsLive());
-    EXPECT_EQ(p.history().undoCount(), 0u);
-    EXPECT_EQ(p.otherHistory().undoCount(), 2u);
+    EXPECT_TRUE(p.history().slotBIsLive());
+    EXPECT_EQ(p.history().live().undoCount(), 0u);
+    EXPECT_EQ(p.history().other().undoCount(), 2u);
     drag(p, {1.8});
-    p.switchAB();
-    EXPECT_FALSE(p.slotBIsLive());
+    p.history().switchAB();
+    EXPECT_FALSE(p.history().slotBIsLive());
     EXPECT_EQ(gain(p), 0.6);
-    EXPECT_EQ(p.history().undoCount(), 2u);
-    p.undo();
+    EXPECT_EQ(p.history().live().undoCount(), 2u);
+    p.history().undo();
     EXPECT_EQ(gain(p), 0.5);
-    p.switchAB();
+    p.history().switchAB();
     EXPECT_EQ(gain(p), 1.8);
-    EXPECT_EQ(p.history().undoCount(), 1u);
+    EXPECT_EQ(p.history().live().undoCount(), 1u);
 }
 
 TEST(PluginHistory, CopyTwicePushesThePreviousOther) {
     TestProduct p;
     p.setParameter(kGain, 0.4);
-    p.copyToOther();
-    ASSERT_TRUE(p.otherSlot());
-    EXPECT_EQ(p.otherHistory().undoCount(), 0u);
-    EXPECT_FALSE(p.slotBIsLive());
+    p.history().copyToOther();
+    ASSERT_TRUE(p.history().otherSlot());
+    EXPECT_EQ(p.history().other().undoCount(), 0u);
+    EXPECT_FALSE(p.history().slotBIsLive());
     p.setParameter(kGain, 0.8);
-    p.copyToOther();
-    EXPECT_EQ(p.otherHistory().undoCount(), 1u);
-    p.switchAB();
+    p.history().copyToOther();
+    EXPECT_EQ(p.history().other().undoCount(), 1u);
+    p.history().switchAB();
     EXPECT_EQ(gain(p), 0.8);
-    p.undo();
+    p.history().undo();
     EXPECT_EQ(gain(p), 0.4); // the slot's setting from before the copy
 }
 
@@ -192,13 +192,13 @@ TEST(PluginHistory, RestoringEqualTextsDoesNotCallLoadTexts) {
     TestProduct p;
     p.texts = {{"doc", "a"}};
     drag(p, {0.5});
-    p.undo();
-    p.redo();
+    p.history().undo();
+    p.history().redo();
     EXPECT_EQ(p.loadTextsCalls, 0);
-    p.beginChange();
+    p.history().beginChange();
     p.texts = {{"doc", "b"}};
-    p.endChange();
-    p.undo();
+    p.history().endChange();
+    p.history().undo();
     EXPECT_EQ(p.loadTextsCalls, 1);
     ASSERT_EQ(p.texts.size(), 1u);
     EXPECT_EQ(p.texts[0].value, "a");
@@ -208,10 +208,10 @@ TEST(PluginHistory, AnUnchangedBigTextCostsOnceAcross64Steps) {
     TestProduct p;
     p.texts = {{"doc", std::string(6 << 20, 'q')}};
     for (int i = 1; i <= 70; ++i) drag(p, {i / 50.0});
-    EXPECT_EQ(p.history().undoCount(), 64u);
+    EXPECT_EQ(p.history().live().undoCount(), 64u);
     const std::size_t text = p.capture().text.size();
-    EXPECT_LT(p.history().cost(), (6u << 20) + 64 * (text + 3 + 8));
-    EXPECT_GE(p.history().cost(), (6u << 20));
+    EXPECT_LT(p.history().live().cost(), (6u << 20) + 64 * (text + 3 + 8));
+    EXPECT_GE(p.history().live().cost(), (6u << 20));
 }
 
 } // namespace

@@ -21,46 +21,46 @@ protected:
 
 TEST_F(PluginPresets, ApplyingIsOneStepAndOnlyWhenTheSettingChanges) {
     TestProduct p;
-    p.presets = {preset("A", "0.5"), preset("Same As A", "0.5"), preset("B", "1.5", "toggle=1\n")};
+    p.factory = {preset("A", "0.5"), preset("Same As A", "0.5"), preset("B", "1.5", "toggle=1\n")};
     EXPECT_TRUE(p.applyPreset("A"));
-    EXPECT_EQ(p.presetName(), "A");
-    EXPECT_EQ(p.history().undoCount(), 1u);
+    EXPECT_EQ(p.presets().presetName(), "A");
+    EXPECT_EQ(p.history().live().undoCount(), 1u);
     EXPECT_TRUE(p.applyPreset("A")); // unchanged
     EXPECT_TRUE(p.applyPreset("Same As A")); // only the name changes
-    EXPECT_EQ(p.history().undoCount(), 1u);
-    EXPECT_EQ(p.presetName(), "Same As A");
+    EXPECT_EQ(p.history().live().undoCount(), 1u);
+    EXPECT_EQ(p.presets().presetName(), "Same As A");
     EXPECT_TRUE(p.applyPreset("B"));
-    EXPECT_EQ(p.history().undoCount(), 2u);
+    EXPECT_EQ(p.history().live().undoCount(), 2u);
     EXPECT_EQ(p.params().getValue(kit::test::kToggle), 1.0);
-    p.undo();
+    p.history().undo();
     EXPECT_EQ(p.params().getValue(kGain), 0.5);
     EXPECT_EQ(p.params().getValue(kit::test::kToggle), 0.0);
-    EXPECT_EQ(p.presetName(), "Same As A"); // the name the step was taken under
-    p.undo();
+    EXPECT_EQ(p.presets().presetName(), "Same As A"); // the name the step was taken under
+    p.history().undo();
     EXPECT_EQ(p.params().getValue(kGain), 1.0);
-    EXPECT_TRUE(p.presetName().empty());
+    EXPECT_TRUE(p.presets().presetName().empty());
 }
 
 TEST_F(PluginPresets, FailuresChangeNothing) {
     TestProduct p;
-    p.presets = {preset("A", "0.5"), {"Broken", "Cat", "kit-state 2\ngain=0\n"}};
+    p.factory = {preset("A", "0.5"), {"Broken", "Cat", "kit-state 2\ngain=0\n"}};
     ASSERT_TRUE(p.applyPreset("A"));
     EXPECT_FALSE(p.applyPreset("Missing"));
     EXPECT_FALSE(p.applyPreset("Broken"));
     EXPECT_FALSE(p.applyPreset("a")); // names are compared exactly
-    EXPECT_EQ(p.presetName(), "A");
+    EXPECT_EQ(p.presets().presetName(), "A");
     EXPECT_EQ(p.params().getValue(kGain), 0.5);
-    EXPECT_EQ(p.history().undoCount(), 1u);
-    EXPECT_EQ(p.changeDepth(), 0u);
+    EXPECT_EQ(p.history().live().undoCount(), 1u);
+    EXPECT_EQ(p.history().changeDepth(), 0u);
 }
 
 TEST_F(PluginPresets, TheLastFactoryPresetOfANameWinsAndBeatsAUserPreset) {
     TestProduct p;
-    p.presets = {preset("Dup", "0.25"), preset("Dup", "0.75")};
+    p.factory = {preset("Dup", "0.25"), preset("Dup", "0.75")};
     writeFile(root() / "Dup.txt", "kit-state 1\ngain=2\n");
     ASSERT_TRUE(p.applyPreset("Dup"));
     EXPECT_EQ(p.params().getValue(kGain), 0.75);
-    EXPECT_EQ(p.presetNames(), (std::vector<std::string>{"Dup", "Dup", "Dup"}));
+    EXPECT_EQ(p.presets().presetNames(), (std::vector<std::string>{"Dup", "Dup", "Dup"}));
     const auto entries = p.presetEntries();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[2].category, "User");
@@ -68,12 +68,12 @@ TEST_F(PluginPresets, TheLastFactoryPresetOfANameWinsAndBeatsAUserPreset) {
 
 TEST_F(PluginPresets, PresetEntriesApplyLikeAStateButKeepTheRequestedName) {
     TestProduct p(nullptr, true);
-    p.presets = {preset("Wide", "1", "ui.zoom=2\nui.width=900\nui.glow=1\nmine=3\ntext.kit.preset=Other\ntext.doc=a\\nb\n")};
+    p.factory = {preset("Wide", "1", "ui.zoom=2\nui.width=900\nui.glow=1\nmine=3\ntext.kit.preset=Other\ntext.doc=a\\nb\n")};
     ASSERT_TRUE(p.applyPreset("Wide"));
-    EXPECT_EQ(p.presetName(), "Wide");
-    EXPECT_EQ(p.editorSettings().zoom, 2.0);
-    EXPECT_EQ(p.editorSize().width, 900.0f);
-    EXPECT_EQ(p.editorSettings().stage.glow, 1.0f);
+    EXPECT_EQ(p.presets().presetName(), "Wide");
+    EXPECT_EQ(p.editorFrame().editorSettings().zoom, 2.0);
+    EXPECT_EQ(p.editorFrame().editorSize().width, 900.0f);
+    EXPECT_EQ(p.editorFrame().editorSettings().stage.glow, 1.0f);
     EXPECT_TRUE(p.receivedNumbers.empty()); // loadExtraNumbers is not called for presets
     ASSERT_EQ(p.texts.size(), 1u);
     EXPECT_EQ(p.texts[0].value, "a\nb");
@@ -83,21 +83,21 @@ TEST_F(PluginPresets, SavingCleansTheNameAndWritesThePresetText) {
     TestProduct p;
     p.texts = {{"doc", "x\ny"}};
     p.setParameter(kGain, 0.25);
-    ASSERT_TRUE(p.saveUserPreset(" ..My: Preset?. "));
-    EXPECT_EQ(p.presetName(), "My Preset");
+    ASSERT_EQ(p.presets().saveUserPreset(" ..My: Preset?. "), kit::PresetSaveResult::Saved);
+    EXPECT_EQ(p.presets().presetName(), "My Preset");
     EXPECT_EQ(readFile(root() / "My Preset.txt"), "kit-state 1\ngain=0.25\nlatency=0\ntoggle=0\ntext.doc=x\\ny\n");
-    EXPECT_EQ(p.history().undoCount(), 0u);
-    EXPECT_FALSE(p.saveUserPreset("... "));
-    EXPECT_FALSE(p.saveUserPreset("\xc3\xa9"));
-    EXPECT_FALSE(p.saveUserPreset("Nul")); // a device on Windows
-    EXPECT_EQ(p.presetName(), "My Preset");
+    EXPECT_EQ(p.history().live().undoCount(), 0u);
+    EXPECT_EQ(p.presets().saveUserPreset("... "), kit::PresetSaveResult::NoName);
+    EXPECT_NE(p.presets().saveUserPreset("\xc3\xa9"), kit::PresetSaveResult::Saved);
+    EXPECT_EQ(p.presets().saveUserPreset("Nul"), kit::PresetSaveResult::Reserved); // a device on Windows
+    EXPECT_EQ(p.presets().presetName(), "My Preset");
 
     TestProduct q;
     ASSERT_TRUE(q.applyPreset("My Preset"));
     EXPECT_EQ(q.params().getValue(kGain), 0.25);
     ASSERT_EQ(q.texts.size(), 1u);
     EXPECT_EQ(q.texts[0].value, "x\ny");
-    EXPECT_EQ(q.presetNames(), std::vector<std::string>{"My Preset"});
+    EXPECT_EQ(q.presets().presetNames(), std::vector<std::string>{"My Preset"});
 }
 
 TEST_F(PluginPresets, FactoryThenUserNamesWithFavourites) {
@@ -105,8 +105,8 @@ TEST_F(PluginPresets, FactoryThenUserNamesWithFavourites) {
     writeFile(root() / "Alpha.txt", "kit-state 1\n");
     writeFile(root() / "favourites.list", "Alpha\nF2\n");
     TestProduct p;
-    p.presets = {preset("F2", "1"), preset("F1", "1")};
-    EXPECT_EQ(p.presetNames(), (std::vector<std::string>{"F2", "F1", "Alpha", "zeta"}));
+    p.factory = {preset("F2", "1"), preset("F1", "1")};
+    EXPECT_EQ(p.presets().presetNames(), (std::vector<std::string>{"F2", "F1", "Alpha", "zeta"}));
     const auto e = p.presetEntries();
     ASSERT_EQ(e.size(), 4u);
     EXPECT_TRUE(e[0].favourite);
@@ -119,7 +119,7 @@ TEST_F(PluginPresets, FactoryThenUserNamesWithFavourites) {
 TEST_F(PluginPresets, ALatencyPresetWhileActiveAsksForOneRestart) {
     kit::test::TestHost host;
     TestProduct p(host.clapHost());
-    p.presets = {preset("Latent", "1", "latency=240\n")};
+    p.factory = {preset("Latent", "1", "latency=240\n")};
     // The host's callback goes through the record, which a host initialises first.
     ASSERT_TRUE(p.clapPlugin()->init(p.clapPlugin()));
     ASSERT_TRUE(p.activate(48000));
@@ -134,15 +134,15 @@ TEST_F(PluginPresets, ALatencyPresetWhileActiveAsksForOneRestart) {
 
 TEST_F(PluginPresets, DiceWithEmptyHooksOnlyForgetsTheName) {
     TestProduct p;
-    p.presets = {preset("A", "0.5")};
+    p.factory = {preset("A", "0.5")};
     ASSERT_TRUE(p.applyPreset("A"));
-    p.applyDice();
-    EXPECT_TRUE(p.presetName().empty());
-    EXPECT_EQ(p.history().undoCount(), 1u); // only the preset's step
-    p.undo();
-    EXPECT_TRUE(p.presetName().empty()); // the name cannot be undone back
-    p.applyMutate();
-    p.applyDice();
+    p.presets().applyDice();
+    EXPECT_TRUE(p.presets().presetName().empty());
+    EXPECT_EQ(p.history().live().undoCount(), 1u); // only the preset's step
+    p.history().undo();
+    EXPECT_TRUE(p.presets().presetName().empty()); // the name cannot be undone back
+    p.presets().applyMutate();
+    p.presets().applyDice();
     ASSERT_EQ(p.seeds.size(), 3u);
     EXPECT_NE(p.seeds[1], p.seeds[2]); // fresh draws
 }
@@ -150,15 +150,15 @@ TEST_F(PluginPresets, DiceWithEmptyHooksOnlyForgetsTheName) {
 TEST_F(PluginPresets, DiceThatChangesTheSettingIsOneStep) {
     TestProduct p;
     p.diceSets = true;
-    p.presets = {preset("A", "0.5")};
+    p.factory = {preset("A", "0.5")};
     ASSERT_TRUE(p.applyPreset("A"));
     const double before = p.params().getValue(kGain);
-    do p.applyDice();
+    do p.presets().applyDice();
     while (p.params().getValue(kGain) == before);
-    EXPECT_TRUE(p.presetName().empty());
-    p.undo();
+    EXPECT_TRUE(p.presets().presetName().empty());
+    p.history().undo();
     EXPECT_EQ(p.params().getValue(kGain), 0.5);
-    EXPECT_EQ(p.presetName(), "A");
+    EXPECT_EQ(p.presets().presetName(), "A");
 }
 
 } // namespace

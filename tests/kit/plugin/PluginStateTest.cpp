@@ -16,40 +16,40 @@ namespace {
 TEST(PluginState, HeaderAloneChangesNothingButResetsTheSlots) {
     TestProduct p;
     p.setParameter(kit::test::kGain, 1.5);
-    p.setZoom(2.0);
-    p.beginChange();
+    p.editorFrame().setZoom(2.0);
+    p.history().beginChange();
     p.setParameter(kit::test::kGain, 0.5);
-    p.endChange();
-    p.switchAB();
-    ASSERT_TRUE(p.otherSlot());
+    p.history().endChange();
+    p.history().switchAB();
+    ASSERT_TRUE(p.history().otherSlot());
     EXPECT_TRUE(p.loadState("kit-state 1"));
     EXPECT_EQ(p.params().getValue(kit::test::kGain), 0.5);
-    EXPECT_EQ(p.editorSettings().zoom, 2.0);
-    EXPECT_FALSE(p.otherSlot());
-    EXPECT_FALSE(p.slotBIsLive());
-    EXPECT_EQ(p.history().undoCount(), 0u);
-    EXPECT_EQ(p.otherHistory().undoCount(), 0u);
+    EXPECT_EQ(p.editorFrame().editorSettings().zoom, 2.0);
+    EXPECT_FALSE(p.history().otherSlot());
+    EXPECT_FALSE(p.history().slotBIsLive());
+    EXPECT_EQ(p.history().live().undoCount(), 0u);
+    EXPECT_EQ(p.history().other().undoCount(), 0u);
 }
 
 TEST(PluginState, RefusedTextsChangeNothing) {
     TestProduct p;
     p.setParameter(kit::test::kGain, 1.5);
-    p.switchAB();
+    p.history().switchAB();
     EXPECT_FALSE(p.loadState("kit-state 2\ngain=0\n"));
     EXPECT_FALSE(p.loadState(""));
     EXPECT_EQ(p.params().getValue(kit::test::kGain), 1.5);
-    EXPECT_TRUE(p.otherSlot());
+    EXPECT_TRUE(p.history().otherSlot());
     EXPECT_EQ(p.loadTextsCalls, 0);
 }
 
 TEST(PluginState, NotANumberNeitherReachesAParameterNorTheZoom) {
     TestProduct p;
-    p.setZoom(1.5);
+    p.editorFrame().setZoom(1.5);
     ASSERT_TRUE(p.loadState("kit-state 1\ngain=nan\nui.zoom=nan\nui.glow=NaN\nui.trails=-nan\n"));
     EXPECT_EQ(p.params().getValue(kit::test::kGain), 1.0);
-    EXPECT_EQ(p.editorSettings().zoom, 1.5);
-    EXPECT_EQ(p.editorSettings().stage.glow, 0.0f);
-    EXPECT_EQ(p.editorSettings().stage.trails, 0.0f);
+    EXPECT_EQ(p.editorFrame().editorSettings().zoom, 1.5);
+    EXPECT_EQ(p.editorFrame().editorSettings().stage.glow, 0.0f);
+    EXPECT_EQ(p.editorFrame().editorSettings().stage.trails, 0.0f);
 }
 
 TEST(PluginState, EditorSettingsLoadToTheirLimitsAndLevels) {
@@ -66,19 +66,19 @@ TEST(PluginState, EditorSettingsLoadToTheirLimitsAndLevels) {
     for (const auto& c : cases) {
         TestProduct p;
         ASSERT_TRUE(p.loadState(std::string("kit-state 1\n") + c.line + "\n"));
-        EXPECT_EQ(p.editorSettings().zoom, c.zoom) << c.line;
-        EXPECT_EQ(p.editorSettings().stage.glow, c.glow) << c.line;
-        EXPECT_EQ(p.editorSettings().stage.trails, c.trails) << c.line;
+        EXPECT_EQ(p.editorFrame().editorSettings().zoom, c.zoom) << c.line;
+        EXPECT_EQ(p.editorFrame().editorSettings().stage.glow, c.glow) << c.line;
+        EXPECT_EQ(p.editorFrame().editorSettings().stage.trails, c.trails) << c.line;
     }
 }
 
 TEST(PluginState, StageLevelsAreWrittenOnlyWhenNotInitial) {
     TestProduct p;
     EXPECT_EQ(p.saveState().find("ui.glow"), std::string::npos);
-    p.editorSettings().stage.glow = 1.0f;
+    p.editorFrame().editorSettings().stage.glow = 1.0f;
     EXPECT_NE(p.saveState().find("ui.glow=1\nui.trails=0.20000000298023224\n"), std::string::npos);
-    p.editorSettings().stage.glow = 0.5f;
-    p.editorSettings().stage.trails = std::numeric_limits<float>::quiet_NaN();
+    p.editorFrame().editorSettings().stage.glow = 0.5f;
+    p.editorFrame().editorSettings().stage.trails = std::numeric_limits<float>::quiet_NaN();
     EXPECT_NE(p.saveState().find("ui.glow=0.5\nui.trails=nan\n"), std::string::npos);
 }
 
@@ -86,17 +86,17 @@ TEST(PluginState, SizeLinesOnlyForResizableProducts) {
     TestProduct fixed;
     EXPECT_EQ(fixed.saveState(), "kit-state 1\ngain=1\nlatency=0\ntoggle=0\nui.zoom=1\n");
     ASSERT_TRUE(fixed.loadState("kit-state 1\nui.width=500\n"));
-    EXPECT_EQ(fixed.editorSize().width, 400.0f);
+    EXPECT_EQ(fixed.editorFrame().editorSize().width, 400.0f);
 
     TestProduct sized(nullptr, true);
     EXPECT_NE(sized.saveState().find("ui.width=400\nui.height=300\n"), std::string::npos);
     ASSERT_TRUE(sized.loadState("kit-state 1\nui.width=500\n"));
-    EXPECT_EQ(sized.editorSize().width, 500.0f);
-    EXPECT_EQ(sized.editorSize().height, 300.0f);
-    sized.setEditorSize(640.0f, 480.0f);
+    EXPECT_EQ(sized.editorFrame().editorSize().width, 500.0f);
+    EXPECT_EQ(sized.editorFrame().editorSize().height, 300.0f);
+    sized.editorFrame().setEditorSize(640.0f, 480.0f);
     ASSERT_TRUE(sized.loadState("kit-state 1\nui.height=333.5\n"));
-    EXPECT_EQ(sized.editorSize().width, 640.0f);
-    EXPECT_EQ(sized.editorSize().height, 333.5f);
+    EXPECT_EQ(sized.editorFrame().editorSize().width, 640.0f);
+    EXPECT_EQ(sized.editorFrame().editorSize().height, 333.5f);
 }
 
 TEST(PluginState, EntriesReachTheProductHooksAndTheHost) {
@@ -110,7 +110,7 @@ TEST(PluginState, EntriesReachTheProductHooksAndTheHost) {
     EXPECT_EQ(p.received[0].value, "a\nb");
     EXPECT_EQ(p.received[1].name, "kit.preset");
     EXPECT_EQ(p.received[2].name, "kit.other");
-    EXPECT_EQ(p.presetName(), "P");
+    EXPECT_EQ(p.presets().presetName(), "P");
     EXPECT_EQ(host.rescans, std::vector<uint32_t>{CLAP_PARAM_RESCAN_VALUES});
 }
 
@@ -118,24 +118,24 @@ TEST(PluginState, ABEntriesRebuildTheSlots) {
     TestProduct p;
     p.texts = {{"doc", "same"}};
     ASSERT_TRUE(p.loadState("kit-state 1\ngain=0.5\ntext.doc=same\ntext.kit.other=kit-state 1\\ngain=2\\ntext.doc=same\\n\n"));
-    ASSERT_TRUE(p.otherSlot());
-    EXPECT_FALSE(p.slotBIsLive());
-    EXPECT_EQ(p.otherSlot()->text, "kit-state 1\ngain=2\n");
-    ASSERT_EQ(p.otherSlot()->texts.size(), 1u);
-    EXPECT_EQ(*p.otherSlot()->texts[0].value, "same");
-    p.switchAB();
+    ASSERT_TRUE(p.history().otherSlot());
+    EXPECT_FALSE(p.history().slotBIsLive());
+    EXPECT_EQ(p.history().otherSlot()->text, "kit-state 1\ngain=2\n");
+    ASSERT_EQ(p.history().otherSlot()->texts.size(), 1u);
+    EXPECT_EQ(*p.history().otherSlot()->texts[0].value, "same");
+    p.history().switchAB();
     EXPECT_EQ(p.params().getValue(kit::test::kGain), 2.0);
 
     ASSERT_TRUE(p.loadState("kit-state 1\nkit.ab=nan\n"));
-    EXPECT_TRUE(p.slotBIsLive());
-    EXPECT_FALSE(p.otherSlot());
+    EXPECT_TRUE(p.history().slotBIsLive());
+    EXPECT_FALSE(p.history().otherSlot());
 }
 
 TEST(PluginState, PresetNameStaysWithoutAnEntry) {
     TestProduct p;
     ASSERT_TRUE(p.loadState("kit-state 1\ntext.kit.preset=First\n"));
     ASSERT_TRUE(p.loadState("kit-state 1\ngain=2\n"));
-    EXPECT_EQ(p.presetName(), "First");
+    EXPECT_EQ(p.presets().presetName(), "First");
 }
 
 TEST(PluginState, ProductTextsCannotInjectLines) {
@@ -144,7 +144,7 @@ TEST(PluginState, ProductTextsCannotInjectLines) {
     TestProduct q;
     ASSERT_TRUE(q.loadState(p.saveState()));
     EXPECT_EQ(q.params().getValue(kit::test::kLatency), 0.0);
-    EXPECT_TRUE(q.presetName().empty());
+    EXPECT_TRUE(q.presets().presetName().empty());
     ASSERT_EQ(q.texts.size(), 1u);
     EXPECT_EQ(q.texts[0].value, p.texts[0].value);
 }
@@ -152,7 +152,7 @@ TEST(PluginState, ProductTextsCannotInjectLines) {
 TEST(PluginState, PresetTextHoldsParametersAndProductTextsOnly) {
     TestProduct p(nullptr, true);
     p.texts = {{"doc", "a\\b"}};
-    p.switchAB();
+    p.history().switchAB();
     ASSERT_TRUE(p.loadState("kit-state 1\ntext.kit.preset=Name\ntext.doc=a\\\\b\n"));
     EXPECT_EQ(p.presetText(), "kit-state 1\ngain=1\nlatency=0\ntoggle=0\ntext.doc=a\\\\b\n");
 }
@@ -173,14 +173,14 @@ TEST(PluginState, SaveLoadSaveRoundTrips) {
         a.setParameter(kit::test::kGain, unit(rng) * 2.0);
         a.setParameter(kit::test::kLatency, unit(rng) * 4800.0);
         a.setParameter(kit::test::kToggle, unit(rng));
-        a.setZoom(0.5 + unit(rng) * 2.5);
-        a.setEditorSize(static_cast<float>(unit(rng) * 2000.0), static_cast<float>(unit(rng) * 2000.0));
-        a.editorSettings().stage.glow = kit::kGlowLevels[rng() % 3];
-        a.editorSettings().stage.trails = kit::kTrailsLevels[rng() % 3];
+        a.editorFrame().setZoom(0.5 + unit(rng) * 2.5);
+        a.editorFrame().setEditorSize(static_cast<float>(unit(rng) * 2000.0), static_cast<float>(unit(rng) * 2000.0));
+        a.editorFrame().editorSettings().stage.glow = kit::kGlowLevels[rng() % 3];
+        a.editorFrame().editorSettings().stage.trails = kit::kTrailsLevels[rng() % 3];
         a.extra = {{"p.n", unit(rng) * 1e6}};
         for (int i = 0, n = static_cast<int>(rng() % 3); i < n; ++i) a.texts.push_back({"t" + std::to_string(i), randomText()});
         if (rng() % 2) {
-            a.switchAB();
+            a.history().switchAB();
             a.setParameter(kit::test::kGain, unit(rng) * 2.0);
             a.texts.push_back({"late", randomText()});
         }

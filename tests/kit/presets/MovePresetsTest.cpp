@@ -34,22 +34,22 @@ TEST_F(MovePresets, PresetsSavedInTheTemporaryFolderMoveOnceAndStayUsable) {
     writeFile(oldRoot() / "favourites.list", "Old\nGone\n");
     {
         kit::test::TestProduct p;
-        ASSERT_TRUE(p.presetStore().root());
-        EXPECT_EQ(*p.presetStore().root(), newRoot());
-        EXPECT_EQ(p.presetNames(), std::vector<std::string>{"Old"});
-        EXPECT_TRUE(p.presetStore().isFavourite("Old"));
-        EXPECT_TRUE(p.presetStore().isFavourite("Gone")); // nothing prunes the set
+        ASSERT_TRUE(p.presets().store().root());
+        EXPECT_EQ(*p.presets().store().root(), newRoot());
+        EXPECT_EQ(p.presets().presetNames(), std::vector<std::string>{"Old"});
+        EXPECT_TRUE(p.presets().store().isFavourite("Old"));
+        EXPECT_TRUE(p.presets().store().isFavourite("Gone")); // nothing prunes the set
         EXPECT_TRUE(p.applyPreset("Old"));
         EXPECT_EQ(p.params().getValue(kit::test::kGain), 0.25);
-        EXPECT_TRUE(p.saveUserPreset("New"));
+        EXPECT_EQ(p.presets().saveUserPreset("New"), kit::PresetSaveResult::Saved);
     }
     EXPECT_FALSE(fs::exists(oldRoot()));
     EXPECT_EQ(readFile(newRoot() / "Old.txt"), "kit-state 1\ngain=0.25\n");
 
     // A second instance finds nothing left to move and sees the same presets.
     kit::test::TestProduct again;
-    EXPECT_EQ(again.presetNames(), (std::vector<std::string>{"New", "Old"}));
-    EXPECT_TRUE(again.presetStore().isFavourite("Old"));
+    EXPECT_EQ(again.presets().presetNames(), (std::vector<std::string>{"New", "Old"}));
+    EXPECT_TRUE(again.presets().store().isFavourite("Old"));
 }
 
 TEST_F(MovePresets, ClashingNamesKeepBothFiles) {

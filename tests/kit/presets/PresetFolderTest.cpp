@@ -118,13 +118,13 @@ TEST_F(PresetFolder, APluginWithoutAFolderWorksAndSavingFails) {
     unsetenv("XDG_DATA_HOME");
     setenv("TMPDIR", (dir / "missing").c_str(), 1);
     kit::test::TestProduct p;
-    EXPECT_FALSE(p.presetStore().root());
-    EXPECT_FALSE(p.saveUserPreset("Mine"));
-    EXPECT_TRUE(p.presetName().empty());
-    EXPECT_TRUE(p.presetNames().empty());
+    EXPECT_FALSE(p.presets().store().root());
+    EXPECT_EQ(p.presets().saveUserPreset("Mine"), kit::PresetSaveResult::NotWritten);
+    EXPECT_TRUE(p.presets().presetName().empty());
+    EXPECT_TRUE(p.presets().presetNames().empty());
     EXPECT_FALSE(p.presetListingFailed());
-    p.presetStore().setFavourite("Mine", true);
-    EXPECT_TRUE(p.presetStore().isFavourite("Mine"));
+    p.presets().store().setFavourite("Mine", true);
+    EXPECT_TRUE(p.presets().store().isFavourite("Mine"));
     EXPECT_FALSE(p.applyPreset("Mine"));
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }

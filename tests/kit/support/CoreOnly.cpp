@@ -22,8 +22,8 @@ int main() {
     data.audio_outputs_count = 1;
     plugin.process(&data);
     plugin.applyPreset("none");
-    plugin.undo();
-    if (kit::contextMenuItems(plugin.editorContext(), 0).size() != 1) return 1;
+    plugin.history().undo();
+    if (kit::contextMenuItems(plugin.editorPorts().parameters, 0).size() != 1) return 1;
     std::puts(plugin.saveState().c_str());
     return plugin.extension(CLAP_EXT_GUI) == nullptr ? 0 : 1;
 }

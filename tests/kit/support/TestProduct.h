@@ -55,7 +55,7 @@ public:
     void saveExtraNumbers(NumberList& list) const override { list.insert(list.end(), extra.begin(), extra.end()); }
     void loadExtraNumbers(const NumberList& list) override { receivedNumbers = list; }
 
-    std::span<const FactoryPreset> factoryPresets() const override { return presets; }
+    std::span<const FactoryPreset> factoryPresets() const override { return factory; }
     bool hasDice() const override { return true; }
     void dice(std::uint32_t seed) override {
         seeds.push_back(seed);
@@ -68,7 +68,7 @@ public:
     NumberList extra;
     NumberList receivedNumbers;
     int loadTextsCalls = 0;
-    std::vector<FactoryPreset> presets;
+    std::vector<FactoryPreset> factory;
     std::vector<std::uint32_t> seeds;
     bool diceSets = false;
 

@@ -13,7 +13,7 @@
 #include "kit/widgets/controls/ParameterMenu.h"
 #include "kit/ui/PopupMenu.h"
 #include "kit/ui/WidgetRoot.h"
-#include "tests/kit/support/FakeEditorContext.h"
+#include "tests/kit/support/FakeParameterPort.h"
 #include "tests/kit/support/HeadlessCanvas.h"
 #include "tests/kit/support/HostMenuCalls.h"
 #include "tests/kit/support/TestProduct.h"
@@ -73,7 +73,7 @@ protected:
 
     HeadlessCanvas canvas{false}; // exact path bounds, no anti-aliasing fringe
     std::vector<std::string> log;
-    FakeEditorContext context{kTestParams, std::size(kTestParams)};
+    FakeParameterPort parameters{kTestParams, std::size(kTestParams)};
     ui::WidgetRoot root; // last: its popup's actions refer to the members above
 };
 
@@ -258,52 +258,52 @@ TEST_F(PopupMenuTest, ResetFromTheMenuIsOneUndoStepAndClosesIt) {
     ui::WidgetRoot editor;
     editor.reset({400, 300});
     plugin.setParameter(kGain, 0.5);
-    ASSERT_TRUE(ui::openParameterMenu(editor, plugin.editorContext(), kGain, {50, 60}));
+    ASSERT_TRUE(ui::openParameterMenu(editor, plugin.editorPorts().parameters, kGain, {50, 60}));
     canvas.frame(editor.size(), [&](NVGcontext* vg) { editor.draw(vg, 0.0); });
     const auto& top = static_cast<PopupMenu*>(editor.popup())->panels()[0];
     ASSERT_EQ(top.itemRects.size(), 1u);
     EXPECT_FLOAT_EQ(top.x, 50);
     // The editor brackets every left press and release.
-    plugin.beginChange();
+    plugin.history().beginChange();
     editor.pointerPress(centre(top.itemRects[0]), false, false);
     editor.pointerRelease();
-    plugin.endAllChanges();
+    plugin.history().endAllChanges();
     EXPECT_EQ(editor.popup(), nullptr);
     EXPECT_EQ(plugin.params().getValue(kGain), 1.0);
-    EXPECT_EQ(plugin.history().undoCount(), 1u);
-    plugin.undo();
+    EXPECT_EQ(plugin.history().live().undoCount(), 1u);
+    plugin.history().undo();
     EXPECT_EQ(plugin.params().getValue(kGain), 0.5);
 }
 
 TEST_F(PopupMenuTest, ParameterMenuWithTheHostsItems) {
-    context.hostMenu = [](std::uint32_t, const clap_context_menu_builder& b) {
+    parameters.hostMenu = [](std::uint32_t, const clap_context_menu_builder& b) {
         const HostMenuCalls host(b);
         host.entry("Automate", 7);
         host.begin("Modulate");
         host.check("LFO", 8, true);
         return true;
     };
-    ASSERT_TRUE(ui::openParameterMenu(root, context, kToggle, {20, 20}));
+    ASSERT_TRUE(ui::openParameterMenu(root, parameters, kToggle, {20, 20}));
     draw();
     ASSERT_EQ(panel(0).itemRects.size(), 4u) << "reset, separator, Automate, Modulate";
     hover(0, 3);
     pressItem(1, 0);
     EXPECT_EQ(root.popup(), nullptr);
-    EXPECT_EQ(context.log, (std::vector<std::string>{"perform 2 8"}));
+    EXPECT_EQ(parameters.log, (std::vector<std::string>{"perform 2 8"}));
 
-    EXPECT_FALSE(ui::openParameterMenu(root, context, 99, {20, 20}));
+    EXPECT_FALSE(ui::openParameterMenu(root, parameters, 99, {20, 20}));
     EXPECT_EQ(root.popup(), nullptr) << "an id outside the table opens nothing";
 }
 
 // A host that adds thousands of items or nests deeply still gets a menu whose every panel lies
 // inside the root and whose every item can be reached.
 TEST_F(PopupMenuTest, FloodedMenuStaysOnScreenAndReachable) {
-    context.hostMenu = [](std::uint32_t, const clap_context_menu_builder& b) {
+    parameters.hostMenu = [](std::uint32_t, const clap_context_menu_builder& b) {
         const HostMenuCalls host(b);
         for (int i = 0; i < 5000; ++i) host.entry(("Item " + std::to_string(i)).c_str(), static_cast<clap_id>(i));
         return true;
     };
-    ASSERT_TRUE(ui::openParameterMenu(root, context, kGain, {100, 100}));
+    ASSERT_TRUE(ui::openParameterMenu(root, parameters, kGain, {100, 100}));
     draw();
     int entries = 0;
     std::string last;
@@ -327,17 +327,17 @@ TEST_F(PopupMenuTest, FloodedMenuStaysOnScreenAndReachable) {
     EXPECT_EQ(last, "Item 255");
     const std::size_t deepest = menu()->panels().size() - 1;
     pressItem(deepest, panel(deepest).items->size() - 1);
-    EXPECT_EQ(context.log, (std::vector<std::string>{"perform 0 255"}));
+    EXPECT_EQ(parameters.log, (std::vector<std::string>{"perform 0 255"}));
 }
 
 TEST_F(PopupMenuTest, DeepSubmenusCascadeInsideTheRoot) {
-    context.hostMenu = [](std::uint32_t, const clap_context_menu_builder& b) {
+    parameters.hostMenu = [](std::uint32_t, const clap_context_menu_builder& b) {
         const HostMenuCalls host(b);
         for (int i = 0; i < 100; ++i) host.begin(("Level " + std::to_string(i + 1)).c_str());
         host.entry("Deepest", 1);
         return true;
     };
-    ASSERT_TRUE(ui::openParameterMenu(root, context, kGain, {20, 20}));
+    ASSERT_TRUE(ui::openParameterMenu(root, parameters, kGain, {20, 20}));
     draw();
     hover(0, 2);
     for (std::size_t level = 1; level < clap::HostMenuBuilder::kMaxDepth; ++level) {

@@ -79,7 +79,7 @@ protected:
         handler.menu = withMenu ? &menu : nullptr;
         ASSERT_EQ(controller->setComponentHandler(&handler), kResultOk);
     }
-    std::vector<ui::MenuItem> items(std::uint32_t id = kGain) { return contextMenuItems(product->editorContext(), id); }
+    std::vector<ui::MenuItem> items(std::uint32_t id = kGain) { return contextMenuItems(product->editorPorts().parameters, id); }
     std::string described(std::uint32_t id = kGain) { return describeMenu(items(id)); }
     // The context-menu extension the product finds on its host, under either name.
     const clap_host_context_menu* hostMenu(const char* name = CLAP_EXT_CONTEXT_MENU) const {

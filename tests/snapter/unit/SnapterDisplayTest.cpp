@@ -40,7 +40,7 @@ TEST_F(SnapterDisplayTest, TheDisplayWithWaveformThenGainAndItsControlsOnTop) {
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->rect().x, kSound.x);
     EXPECT_EQ(stage->rect().width, kSound.width);
-    EXPECT_EQ(stage->settings(), &shaper.plugin().editorSettings().stage);
+    EXPECT_EQ(stage->settings(), &shaper.plugin().editorFrame().editorSettings().stage);
     ASSERT_EQ(stage->traces().size(), 2u);
     EXPECT_EQ(gain().range(), 24.0f);
     const auto* controls = dynamic_cast<const kit::ui::StageControls*>(root.widgets().at(1).get());
@@ -51,7 +51,7 @@ TEST_F(SnapterDisplayTest, TheDisplayWithWaveformThenGainAndItsControlsOnTop) {
     // The controls change the settings the display draws with and the state keeps.
     root.pointerPress({controls->rect().x + 5.0f, controls->rect().y + 5.0f}, false, false);
     root.pointerRelease();
-    EXPECT_EQ(shaper.plugin().editorSettings().stage.glow, 1.0f);
+    EXPECT_EQ(shaper.plugin().editorFrame().editorSettings().stage.glow, 1.0f);
     EXPECT_NE(shaper.plugin().saveState().find("ui.glow=1\n"), std::string::npos);
 }
 

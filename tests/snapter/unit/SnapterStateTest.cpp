@@ -34,7 +34,7 @@ TEST(SnapterState, APresetAndOneABPressAddThreeLines) {
     ozr::Snapter s(nullptr, &ozr::kSnapterDescriptor);
     ASSERT_TRUE(s.loadState("kit-state 1\nattack=40\nsustain=-50\nspeed=25\nclip=1\nmix=100\ndelta=0\nlookahead=0\n"
                             "text.kit.preset=Tight Kick\n"));
-    s.switchAB();
+    s.history().switchAB();
     const std::string slotA = "kit-state 1\nattack=40\nsustain=-50\nspeed=25\nclip=1\nmix=100\ndelta=0\nlookahead=0\n";
     const std::string expected = "kit-state 1\nattack=40\nsustain=-50\nspeed=25\nclip=1\nmix=100\ndelta=0\nlookahead=0\n"
                                  "ui.zoom=1\nui.width=880\nui.height=600\n"
@@ -53,8 +53,8 @@ TEST_F(SnapterPresetSteps, RimBiteTurnsOnLookaheadAsOneStep) {
     ASSERT_TRUE(s.applyPreset("Rim Bite"));
     EXPECT_EQ(s.params().getValue(ozr::kLookahead), 1.0);
     EXPECT_EQ(s.params().getValue(ozr::kAttack), 80.0);
-    EXPECT_EQ(s.presetName(), "Rim Bite");
-    s.undo();
+    EXPECT_EQ(s.presets().presetName(), "Rim Bite");
+    s.history().undo();
     EXPECT_EQ(s.params().getValue(ozr::kLookahead), 0.0);
     EXPECT_EQ(s.params().getValue(ozr::kAttack), 0.0);
 }
@@ -62,7 +62,7 @@ TEST_F(SnapterPresetSteps, RimBiteTurnsOnLookaheadAsOneStep) {
 TEST_F(SnapterPresetSteps, SnapterPresetThenABSavesTheThreeLines) {
     ozr::Snapter s(nullptr, &ozr::kSnapterDescriptor);
     ASSERT_TRUE(s.applyPreset("Tight Kick"));
-    s.switchAB();
+    s.history().switchAB();
     const std::string tail = s.saveState().substr(s.saveState().find("ui.height=600\n") + 14);
     EXPECT_EQ(tail, "kit.ab=1\ntext.kit.preset=Tight Kick\ntext.kit.other=kit-state 1\\nattack=40\\nsustain=-50\\n"
                     "speed=25\\nclip=1\\nmix=100\\ndelta=0\\nlookahead=0\\n\n");

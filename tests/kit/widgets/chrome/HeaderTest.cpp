@@ -1,11 +1,11 @@
-// The header through the root and the fake context: the zoom steps, the help button in and
+// The header through the root and the fake ports: the zoom steps, the help button in and
 // out of help mode, the maker texts and where everything sits.
 #include <gtest/gtest.h>
 
 #include "kit/widgets/chrome/Header.h"
 #include "kit/ui/Popup.h"
 #include "kit/ui/WidgetRoot.h"
-#include "tests/kit/support/FakeEditorContext.h"
+#include "tests/kit/support/FakeEditorPorts.h"
 #include "tests/kit/support/HeadlessCanvas.h"
 #include "tests/kit/support/TestProduct.h"
 
@@ -21,12 +21,6 @@ const ParamSpec kParams[] = {
 
 const glyph::MarkCommand kMark[] = {{0, 0.1f, 0.5f, 0, 0, 0, 0}, {1, 0.9f, 0.5f, 0, 0, 0, 0}};
 
-class MarkContext final : public FakeEditorContext {
-public:
-    MarkContext() : FakeEditorContext(kParams, std::size(kParams)) {}
-    glyph::MarkPath mark() const override { return {kMark, 2}; }
-};
-
 class ClosingPopup final : public ui::Popup {
 public:
     bool press(Point) override { return true; }
@@ -39,15 +33,16 @@ Point middle(Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 class HeaderTest : public ::testing::Test {
 protected:
     HeaderTest() {
+        context.look.markPath = {kMark, 2};
         root.reset({880, 600});
-        header = root.make<ui::Header>(context, root, Rect{0, 0, 880, 48});
+        header = root.make<ui::Header>(context.settings, context.look, root, Rect{0, 0, 880, 48});
     }
     void click(Point p) {
         root.pointerPress(p, false, false);
         root.pointerRelease();
     }
 
-    MarkContext context;
+    FakeEditorPorts context{kParams, std::size(kParams)};
     ui::WidgetRoot root;
     ui::Header* header;
 };
@@ -74,24 +69,24 @@ TEST_F(HeaderTest, ZoomButtonStepsThroughTheZooms) {
     const Case cases[] = {{0.75, 1.0}, {1.0, 1.5}, {1.5, 2.0}, {2.0, 0.75}, {1.2, 1.5},
                           {1.995, 0.75}, {0.5, 0.75}, {3.0, 0.75}, {0.745, 1.0}};
     for (const Case& c : cases) {
-        context.settings.zoom = c.from;
+        context.settings.settings.zoom = c.from;
         click(middle(header->zoomButton()));
-        EXPECT_DOUBLE_EQ(context.settings.zoom, c.to) << c.from;
+        EXPECT_DOUBLE_EQ(context.settings.settings.zoom, c.to) << c.from;
     }
     // Clicks just outside the button do nothing.
-    context.settings.zoom = 1.0;
+    context.settings.settings.zoom = 1.0;
     const Rect z = header->zoomButton();
     click({z.x + z.width, z.y + 5});
     click({z.x - 0.01f, z.y + 5});
     click({z.x + 5, z.y + z.height});
-    EXPECT_DOUBLE_EQ(context.settings.zoom, 1.0);
+    EXPECT_DOUBLE_EQ(context.settings.settings.zoom, 1.0);
     // A quick second click steps on.
     click(middle(header->zoomButton()));
     root.pointerPress(middle(header->zoomButton()), false, true);
     root.pointerRelease();
-    EXPECT_DOUBLE_EQ(context.settings.zoom, 2.0);
+    EXPECT_DOUBLE_EQ(context.settings.settings.zoom, 2.0);
     // Zooming is no change of the setting.
-    EXPECT_EQ(context.undoSteps, 0);
+    EXPECT_EQ(context.parameters.undoSteps, 0);
 }
 
 TEST_F(HeaderTest, HelpButtonSwitchesHelpModeAndClosesTheMenu) {
@@ -109,7 +104,7 @@ TEST_F(HeaderTest, HelpButtonSwitchesHelpModeAndClosesTheMenu) {
     EXPECT_TRUE(root.helpMode);
     // The zoom button works in help mode too.
     click(middle(header->zoomButton()));
-    EXPECT_DOUBLE_EQ(context.settings.zoom, 1.5);
+    EXPECT_DOUBLE_EQ(context.settings.settings.zoom, 1.5);
     EXPECT_TRUE(root.helpMode);
 }
 
@@ -132,12 +127,12 @@ TEST_F(HeaderTest, MakerTextsFollowTheVendor) {
         const clap_plugin_descriptor d = testDescriptor(c.vendor);
         clap_plugin_descriptor named = d;
         named.name = c.name;
-        context.desc = &named;
+        context.look.desc = &named;
         EXPECT_EQ(header->makerTitle(), c.title) << c.vendor;
         EXPECT_EQ(header->creditLine(), c.credit) << c.vendor;
         EXPECT_EQ(header->productName(), c.product) << c.name;
     }
-    context.desc = nullptr;
+    context.look.desc = nullptr;
     EXPECT_EQ(header->productName(), "");
     EXPECT_EQ(header->makerTitle(), "QUORVIK");
 }

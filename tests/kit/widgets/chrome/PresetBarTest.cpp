@@ -2,7 +2,7 @@
 // each press asks of the plug-in, stepping with wrap-around, and the save entry.
 #include <gtest/gtest.h>
 
-#include "tests/kit/support/FakeEditorContext.h"
+#include "tests/kit/support/FakeEditorPorts.h"
 #include "tests/kit/widgets/chrome/PresetUiFixture.h"
 
 namespace kit::test {
@@ -26,14 +26,14 @@ void expectRect(const Rect& r, float left, float right, const char* what) {
 
 class PresetBarTest : public ::testing::Test {
 protected:
-    PresetBarTest() { context.entries = threePresets(); }
+    PresetBarTest() { context.presets.entries = threePresets(); }
     std::vector<std::string> take() { return std::exchange(context.log, {}); }
 
-    FakeEditorContext context{kParams, std::size(kParams)};
+    FakeEditorPorts context{kParams, std::size(kParams)};
 };
 
 TEST_F(PresetBarTest, PartsLieFromTheRightEdgeAtTheDefaultWidth) {
-    PresetUi ui(context);
+    PresetUi ui(context.ports());
     ASSERT_NE(ui.bar, nullptr);
     expectRect(ui.bar->rect(), 232, 752, "bar");
     const ui::PresetBarLayout& l = ui.bar->layout();
@@ -52,8 +52,8 @@ TEST_F(PresetBarTest, PartsLieFromTheRightEdgeAtTheDefaultWidth) {
 }
 
 TEST_F(PresetBarTest, DiceAndMutateTakeTheirRoomOnlyWhenOffered) {
-    context.dice = true;
-    PresetUi ui(context);
+    context.presets.dice = true;
+    PresetUi ui(context.ports());
     const ui::PresetBarLayout& l = ui.bar->layout();
     expectRect(l.mutate, 688, 752, "mutate");
     expectRect(l.dice, 628, 680, "dice");
@@ -66,8 +66,8 @@ TEST_F(PresetBarTest, DiceAndMutateTakeTheirRoomOnlyWhenOffered) {
 }
 
 TEST_F(PresetBarTest, EachButtonMakesItsOneCallAndEdgesBelongLeftAndTop) {
-    context.dice = true;
-    PresetUi ui(context);
+    context.presets.dice = true;
+    PresetUi ui(context.ports());
     struct Case {
         float x;
         const char* call;
@@ -91,7 +91,7 @@ TEST_F(PresetBarTest, EachButtonMakesItsOneCallAndEdgesBelongLeftAndTop) {
 }
 
 TEST_F(PresetBarTest, ArrowsStepWithWrapAround) {
-    PresetUi ui(context);
+    PresetUi ui(context.ports());
     const auto next = PresetUi::centre(ui.bar->layout().next);
     const auto previous = PresetUi::centre(ui.bar->layout().previous);
     struct Case {
@@ -106,19 +106,19 @@ TEST_F(PresetBarTest, ArrowsStepWithWrapAround) {
         {"One", false, "Mine"},    {"Two", false, "One"},
     };
     for (const Case& c : cases) {
-        context.preset = c.current;
+        context.presets.preset = c.current;
         ui.click(c.forward ? next : previous);
         EXPECT_EQ(take(), (std::vector<std::string>{std::string("preset ") + c.loaded}))
             << c.current << (c.forward ? " >" : " <");
     }
-    context.entries.clear();
+    context.presets.entries.clear();
     ui.click(next);
     EXPECT_TRUE(take().empty());
 }
 
 TEST_F(PresetBarTest, SaveTypesInTheNameFieldAndSavesOnCommit) {
-    context.preset = "One";
-    PresetUi ui(context);
+    context.presets.preset = "One";
+    PresetUi ui(context.ports());
     const auto save = PresetUi::centre(ui.bar->layout().save);
     ui.click(save);
     ASSERT_EQ(ui.root.editing(), ui.bar);
@@ -148,8 +148,8 @@ TEST_F(PresetBarTest, SaveTypesInTheNameFieldAndSavesOnCommit) {
 }
 
 TEST_F(PresetBarTest, AFailedSaveSaysSoUntilTheNextPressOrPreset) {
-    context.preset = "One";
-    PresetUi ui(context);
+    context.presets.preset = "One";
+    PresetUi ui(context.ports());
     const auto save = PresetUi::centre(ui.bar->layout().save);
     struct Case {
         PresetSaveResult result;
@@ -162,26 +162,26 @@ TEST_F(PresetBarTest, AFailedSaveSaysSoUntilTheNextPressOrPreset) {
         {PresetSaveResult::Saved, ""},
     };
     for (const Case& c : cases) {
-        context.saveResult = c.result;
+        context.presets.saveResult = c.result;
         ui.click(save);
         ui.type("Keep");
         ui.key(KeyCode::Enter);
         EXPECT_EQ(ui.bar->notice(), c.notice);
         ui.frame();
-        context.preset = "One";
+        context.presets.preset = "One";
         ui.click(PresetUi::centre(ui.bar->layout().redo));
         EXPECT_EQ(ui.bar->notice(), "");
     }
-    context.saveResult = PresetSaveResult::NotWritten;
+    context.presets.saveResult = PresetSaveResult::NotWritten;
     ui.click(save);
     ui.key(KeyCode::Enter);
     EXPECT_EQ(ui.bar->notice(), "Not saved: read-only");
-    context.preset = "Two"; // loaded from the browser, say
+    context.presets.preset = "Two"; // loaded from the browser, say
     EXPECT_EQ(ui.bar->notice(), "");
 }
 
 TEST_F(PresetBarTest, TheNameFieldOpensAndClosesTheBrowser) {
-    PresetUi ui(context);
+    PresetUi ui(context.ports());
     const auto name = PresetUi::centre(ui.bar->layout().name);
     ui.click(name);
     EXPECT_TRUE(ui.state.browserOpen);
@@ -192,7 +192,7 @@ TEST_F(PresetBarTest, TheNameFieldOpensAndClosesTheBrowser) {
 }
 
 TEST_F(PresetBarTest, HelpEndsAfterCopyWithoutDice) {
-    PresetUi ui(context);
+    PresetUi ui(context.ports());
     const ui::HelpText h = ui.bar->help();
     EXPECT_TRUE(h.present);
     EXPECT_EQ(h.title, "Presets");
@@ -200,8 +200,8 @@ TEST_F(PresetBarTest, HelpEndsAfterCopyWithoutDice) {
 }
 
 TEST_F(PresetBarTest, AProductWithoutFactoryPresetsGetsNeitherWidget) {
-    context.entries.clear();
-    PresetUi ui(context);
+    context.presets.entries.clear();
+    PresetUi ui(context.ports());
     EXPECT_EQ(ui.bar, nullptr);
     EXPECT_EQ(ui.browser, nullptr);
     EXPECT_TRUE(ui.root.widgets().empty());

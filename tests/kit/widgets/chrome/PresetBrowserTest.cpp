@@ -3,7 +3,7 @@
 // the wheel and closing.
 #include <gtest/gtest.h>
 
-#include "tests/kit/support/FakeEditorContext.h"
+#include "tests/kit/support/FakeEditorPorts.h"
 #include "tests/kit/widgets/chrome/PresetUiFixture.h"
 
 namespace kit::test {
@@ -46,7 +46,7 @@ std::vector<std::string> rowTexts(const std::vector<BrowserRow>& rows) {
 
 class PresetBrowserTest : public ::testing::Test {
 protected:
-    PresetBrowserTest() { context.entries = factoryLike(); }
+    PresetBrowserTest() { context.presets.entries = factoryLike(); }
     std::vector<std::string> take() { return std::exchange(context.log, {}); }
     // Opens the browser and draws a frame, as the next tick after the name field's click does.
     void open(PresetUi& ui) {
@@ -58,11 +58,11 @@ protected:
         return {r.x + dx, r.y + 12.0f};
     }
 
-    FakeEditorContext context{kParams, std::size(kParams)};
+    FakeEditorPorts context{kParams, std::size(kParams)};
 };
 
 TEST_F(PresetBrowserTest, GeometryAtTheDefaultEditorSize) {
-    PresetUi ui(context);
+    PresetUi ui(context.ports());
     ASSERT_GT(ui.canvas.fonts(), 0);
     open(ui);
     const Rect b = ui.browser->rect();
@@ -115,8 +115,8 @@ TEST_F(PresetBrowserTest, ChipsFlowOntoNewLinesAndPushTheListDown) {
     EXPECT_EQ(ui::browserGeometry({0, 0, 232, 400}, 176.0f).listTop, 192.0f);
 
     // Through the widget: categories enough for two lines move the list 32 lower.
-    for (int i = 0; i < 12; ++i) context.entries.push_back({"P" + std::to_string(i), "Category " + std::to_string(i), false});
-    PresetUi ui(context);
+    for (int i = 0; i < 12; ++i) context.presets.entries.push_back({"P" + std::to_string(i), "Category " + std::to_string(i), false});
+    PresetUi ui(context.ports());
     open(ui);
     EXPECT_EQ(ui.browser->chips().back().rect.y, 136.0f);
     EXPECT_EQ(ui.browser->geometry().separator.y, 168.0f);
@@ -149,8 +149,8 @@ TEST_F(PresetBrowserTest, HeadingsNeverStandAloneAtTheFootOfAColumn) {
 }
 
 TEST_F(PresetBrowserTest, RowsSitInColumnsOfSeventeen) {
-    context.entries = manyUserPresets(40);
-    PresetUi ui(context);
+    context.presets.entries = manyUserPresets(40);
+    PresetUi ui(context.ports());
     open(ui);
     // The heading is row 0, so preset k is row k + 1: the 17th preset opens the second column.
     ui.click(rowPoint(ui, 17, 60));
@@ -161,27 +161,27 @@ TEST_F(PresetBrowserTest, RowsSitInColumnsOfSeventeen) {
 }
 
 TEST_F(PresetBrowserTest, TheStarTogglesAFavouriteAndTheNameLoadsWithTheBrowserLeftOpen) {
-    PresetUi ui(context);
+    PresetUi ui(context.ports());
     open(ui);
     // Rows: # Kick, Kick Punch, Kick Tight, Beater Click, ...
     ui.click(rowPoint(ui, 1, 10));
     EXPECT_EQ(take(), (std::vector<std::string>{"star Kick Punch"}));
     ui.click(rowPoint(ui, 3, 23.9f));
     EXPECT_EQ(take(), (std::vector<std::string>{"unstar Beater Click"}));
-    EXPECT_TRUE(context.preset.empty());
+    EXPECT_TRUE(context.presets.preset.empty());
     ui.click(rowPoint(ui, 3, 24));
     EXPECT_EQ(take(), (std::vector<std::string>{"preset Beater Click"}));
     EXPECT_TRUE(ui.state.browserOpen);
     ui.frame();
     // The list is read again after a star, so the new flag shows at once.
-    context.entries[0].favourite = true;
+    context.presets.entries[0].favourite = true;
     ui.click(rowPoint(ui, 1, 10));
     EXPECT_TRUE(ui.browser->entries()[0].favourite);
     EXPECT_EQ(take(), (std::vector<std::string>{"star Kick Punch"}));
 }
 
 TEST_F(PresetBrowserTest, ChipsChooseACategoryOrTheFavourites) {
-    PresetUi ui(context);
+    PresetUi ui(context.ports());
     open(ui);
     ui.state.firstColumn = 1;
     const auto chips = ui.browser->chips();
@@ -202,7 +202,7 @@ TEST_F(PresetBrowserTest, ChipsChooseACategoryOrTheFavourites) {
 }
 
 TEST_F(PresetBrowserTest, SearchFiltersWhileTypingAndCommitsOrCancels) {
-    PresetUi ui(context);
+    PresetUi ui(context.ports());
     open(ui);
     const Point search = PresetUi::centre(ui.browser->geometry().search);
     ui.click(search);
@@ -236,7 +236,7 @@ TEST_F(PresetBrowserTest, SearchFiltersWhileTypingAndCommitsOrCancels) {
 }
 
 TEST_F(PresetBrowserTest, UpAndDownStepThroughTheListWithoutWrapping) {
-    PresetUi ui(context);
+    PresetUi ui(context.ports());
     open(ui);
     ui.state.category = "Room";
     struct Case {
@@ -251,7 +251,7 @@ TEST_F(PresetBrowserTest, UpAndDownStepThroughTheListWithoutWrapping) {
         {"Longer Room", KeyCode::Up, "Longer Room"},
     };
     for (const Case& c : cases) {
-        context.preset = c.current;
+        context.presets.preset = c.current;
         ui.key(c.key);
         EXPECT_EQ(take(), (std::vector<std::string>{std::string("preset ") + c.loaded})) << c.current;
     }
@@ -259,20 +259,20 @@ TEST_F(PresetBrowserTest, UpAndDownStepThroughTheListWithoutWrapping) {
     ui.state.category.clear();
     ui.click(PresetUi::centre(ui.browser->geometry().search));
     ui.type("kick t");
-    context.preset.clear();
+    context.presets.preset.clear();
     ui.key(KeyCode::Down);
     EXPECT_EQ(take(), (std::vector<std::string>{"preset Kick Tight"}));
     EXPECT_EQ(ui.root.editing(), ui.browser);
 }
 
 TEST_F(PresetBrowserTest, SteppingBringsTheColumnIntoViewAndTheWheelScrollsWithinTheList) {
-    context.entries = manyUserPresets(100); // 101 rows: six columns, four in view
-    PresetUi ui(context);
+    context.presets.entries = manyUserPresets(100); // 101 rows: six columns, four in view
+    PresetUi ui(context.ports());
     open(ui);
     ui.key(KeyCode::Up); // the last preset, in column 5
     EXPECT_EQ(take(), (std::vector<std::string>{"preset User 1099"}));
     EXPECT_EQ(ui.state.firstColumn, 2);
-    context.preset = "User 1000";
+    context.presets.preset = "User 1000";
     ui.key(KeyCode::Down);
     EXPECT_EQ(ui.state.firstColumn, 0);
 
@@ -283,7 +283,7 @@ TEST_F(PresetBrowserTest, SteppingBringsTheColumnIntoViewAndTheWheelScrollsWithi
         EXPECT_EQ(ui.state.firstColumn, first) << delta;
     }
 
-    context.entries = factoryLike(); // fits into the visible columns
+    context.presets.entries = factoryLike(); // fits into the visible columns
     ui.build();
     open(ui);
     ui.root.wheel(list, -1, false);
@@ -291,10 +291,10 @@ TEST_F(PresetBrowserTest, SteppingBringsTheColumnIntoViewAndTheWheelScrollsWithi
 }
 
 TEST_F(PresetBrowserTest, ReadsThePresetsEachTimeItOpens) {
-    PresetUi ui(context);
+    PresetUi ui(context.ports());
     open(ui);
     EXPECT_EQ(ui.browser->entries().size(), 8u);
-    context.entries.push_back({"Later", "User", false});
+    context.presets.entries.push_back({"Later", "User", false});
     ui.frame();
     EXPECT_EQ(ui.browser->entries().size(), 8u);
     ui.key(KeyCode::Escape);
@@ -302,7 +302,7 @@ TEST_F(PresetBrowserTest, ReadsThePresetsEachTimeItOpens) {
     open(ui);
     EXPECT_EQ(ui.browser->entries().size(), 9u);
     // A rebuild while open gives a new browser that reads them again.
-    context.entries.pop_back();
+    context.presets.entries.pop_back();
     ui.build();
     ui.frame();
     EXPECT_EQ(ui.browser->entries().size(), 8u);
@@ -315,7 +315,7 @@ TEST_F(PresetBrowserTest, CountSaysHowManyAndWhenTheUserFolderCouldNotBeRead) {
 }
 
 TEST_F(PresetBrowserTest, EscapeAndCloseShutItAndShutItTakesNothing) {
-    PresetUi ui(context);
+    PresetUi ui(context.ports());
     open(ui);
     EXPECT_EQ(ui.root.keyWidget(), ui.browser);
     EXPECT_EQ(ui.browser->help().title, "Preset browser");

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "kit/plugin/EditorPorts.h"
 #include "kit/widgets/chrome/PresetBar.h"
 #include "kit/widgets/chrome/PresetBrowser.h"
 #include "kit/widgets/chrome/PresetWidgets.h"
@@ -16,7 +17,8 @@ namespace kit::test {
 
 class PresetUi {
 public:
-    explicit PresetUi(EditorContext& context, ui::Point size = {880.0f, 600.0f}) : context_(context) {
+    explicit PresetUi(const EditorPorts& ports, ui::Point size = {880.0f, 600.0f})
+        : presets_(ports.presets), history_(ports.history) {
         root.reset(size);
         build();
     }
@@ -24,16 +26,16 @@ public:
     // The assembly again, as after a resize: the shared state stays.
     void build() {
         root.reset(root.size());
-        bar = ui::addPresetBar(root, context_, state);
-        browser = ui::addPresetBrowser(root, context_, state);
+        bar = ui::addPresetBar(root, presets_, history_, state);
+        browser = ui::addPresetBrowser(root, presets_, state);
     }
 
     void click(ui::Point p) {
         root.pointerMove(p, false);
-        context_.beginChange();
+        history_.beginChange();
         root.pointerPress(p, false, false);
         root.pointerRelease();
-        context_.endAllChanges();
+        history_.endAllChanges();
     }
     void type(std::string_view text) { root.textInput(text); }
     void key(ui::KeyCode code) { root.key(code); }
@@ -49,7 +51,8 @@ public:
     ui::PresetBrowser* browser = nullptr;
 
 private:
-    EditorContext& context_;
+    PresetPort& presets_;
+    HistoryPort& history_;
 };
 
 } // namespace kit::test

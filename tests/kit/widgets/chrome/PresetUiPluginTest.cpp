@@ -27,11 +27,11 @@ protected:
     // A product with two factory presets and its widgets; the folder must be set up first.
     std::unique_ptr<TestProduct> product() {
         auto p = std::make_unique<TestProduct>();
-        p->presets = {factory("Soft", "0.5"), factory("Loud", "1.5")};
+        p->factory = {factory("Soft", "0.5"), factory("Loud", "1.5")};
         return p;
     }
     static double gain(const TestProduct& p) { return p.params().getValue(kGain); }
-    static std::size_t steps(const TestProduct& p) { return p.history().undoCount(); }
+    static std::size_t steps(const TestProduct& p) { return p.history().live().undoCount(); }
     static Point rowPoint(PresetUi& ui, std::size_t i, float dx) {
         const ui::Rect r = ui.browser->geometry().row(i, ui.state.firstColumn);
         return {r.x + dx, r.y + 12.0f};
@@ -46,24 +46,24 @@ TEST_F(PresetUiPluginTest, ArrowsStepThroughFactoryThenSortedUserPresetsOneUndoS
     writeFile(root() / "b.txt", userPreset("0.25"));
     writeFile(root() / "A.txt", userPreset("0.75"));
     auto p = product();
-    PresetUi ui(p->editorContext());
+    PresetUi ui(p->editorPorts());
     const Point next = PresetUi::centre(ui.bar->layout().next);
     const std::pair<const char*, double> expected[] = {{"Soft", 0.5}, {"Loud", 1.5}, {"A", 0.75}, {"b", 0.25}, {"Soft", 0.5}};
     std::size_t n = 0;
     for (const auto& [name, g] : expected) {
         ui.click(next);
-        EXPECT_EQ(p->presetName(), name);
+        EXPECT_EQ(p->presets().presetName(), name);
         EXPECT_EQ(gain(*p), g);
         EXPECT_EQ(steps(*p), ++n) << name;
     }
     ui.click(PresetUi::centre(ui.bar->layout().previous));
-    EXPECT_EQ(p->presetName(), "b");
-    EXPECT_EQ(p->changeDepth(), 0u);
+    EXPECT_EQ(p->presets().presetName(), "b");
+    EXPECT_EQ(p->history().changeDepth(), 0u);
 }
 
 TEST_F(PresetUiPluginTest, HistoryButtonsMakeNoUndoStep) {
     auto p = product();
-    PresetUi ui(p->editorContext());
+    PresetUi ui(p->editorPorts());
     const ui::PresetBarLayout& l = ui.bar->layout();
     ui.click(PresetUi::centre(l.next));
     ui.click(PresetUi::centre(l.next));
@@ -77,31 +77,31 @@ TEST_F(PresetUiPluginTest, HistoryButtonsMakeNoUndoStep) {
     ui.click(PresetUi::centre(l.copy));
     EXPECT_EQ(steps(*p), 2u);
     ui.click(PresetUi::centre(l.ab)); // B is live: its own, empty history
-    EXPECT_TRUE(p->slotBIsLive());
+    EXPECT_TRUE(p->history().slotBIsLive());
     EXPECT_EQ(steps(*p), 0u);
     EXPECT_EQ(gain(*p), 1.5); // the copy
     ui.click(PresetUi::centre(l.ab));
     EXPECT_EQ(steps(*p), 2u);
-    EXPECT_EQ(p->otherHistory().undoCount(), 0u);
-    EXPECT_EQ(p->changeDepth(), 0u);
+    EXPECT_EQ(p->history().other().undoCount(), 0u);
+    EXPECT_EQ(p->history().changeDepth(), 0u);
 }
 
 TEST_F(PresetUiPluginTest, BrowserLoadsAndStepsOneUndoStepEachAndStaysOpen) {
     writeFile(root() / "Mine.txt", userPreset("0.25"));
     auto p = product();
-    PresetUi ui(p->editorContext());
+    PresetUi ui(p->editorPorts());
     openBrowser(ui);
     // Rows: # Basic, Soft, Loud, # User, Mine.
     ui.click(rowPoint(ui, 4, 60));
-    EXPECT_EQ(p->presetName(), "Mine");
+    EXPECT_EQ(p->presets().presetName(), "Mine");
     EXPECT_EQ(gain(*p), 0.25);
     EXPECT_EQ(steps(*p), 1u);
     EXPECT_TRUE(ui.state.browserOpen);
     ui.key(KeyCode::Up);
-    EXPECT_EQ(p->presetName(), "Loud");
+    EXPECT_EQ(p->presets().presetName(), "Loud");
     ui.key(KeyCode::Up);
     ui.key(KeyCode::Up); // the first stays the first
-    EXPECT_EQ(p->presetName(), "Soft");
+    EXPECT_EQ(p->presets().presetName(), "Soft");
     EXPECT_EQ(steps(*p), 3u);
     ui.click(rowPoint(ui, 1, 60)); // the same preset again changes nothing
     EXPECT_EQ(steps(*p), 3u);
@@ -110,7 +110,7 @@ TEST_F(PresetUiPluginTest, BrowserLoadsAndStepsOneUndoStepEachAndStaysOpen) {
 TEST_F(PresetUiPluginTest, FiltersAndStarsUserPresetsWithoutLoadingThem) {
     for (const char* name : {"Alpha", "Beta", "Gamma"}) writeFile(root() / (std::string(name) + ".txt"), userPreset("0.25"));
     auto p = product();
-    PresetUi ui(p->editorContext());
+    PresetUi ui(p->editorPorts());
     openBrowser(ui);
     const auto chips = ui.browser->chips();
     ASSERT_EQ(chips.size(), 4u); // All, Basic, User, Favourites
@@ -131,7 +131,7 @@ TEST_F(PresetUiPluginTest, FiltersAndStarsUserPresetsWithoutLoadingThem) {
     ui.click(rowPoint(ui, 0, 10));
     EXPECT_EQ(readFile(root() / "favourites.list"), "Alpha\n");
     EXPECT_TRUE(ui.browser->entries()[2].favourite);
-    EXPECT_TRUE(p->presetName().empty());
+    EXPECT_TRUE(p->presets().presetName().empty());
     EXPECT_EQ(steps(*p), 0u);
     ui.click(PresetUi::centre(chips[3].rect)); // favourites only
     EXPECT_EQ(ui.browser->view().filtered.size(), 1u);
@@ -151,9 +151,9 @@ TEST_F(PresetUiPluginTest, FilesThatDoNotReadAreListedAndLeaveTheSettingAsItWas)
     writeFile(root() / "Caf\xc3\xa9.txt", userPreset("0.2"));   // cleaning opens "Caf.txt"
     writeFile(root() / "Wide.txt", hugeValid);
     auto p = product();
-    PresetUi ui(p->editorContext());
+    PresetUi ui(p->editorPorts());
     ui.click(PresetUi::centre(ui.bar->layout().next));
-    ASSERT_EQ(p->presetName(), "Soft");
+    ASSERT_EQ(p->presets().presetName(), "Soft");
     const std::size_t before = steps(*p);
 
     openBrowser(ui);
@@ -168,25 +168,25 @@ TEST_F(PresetUiPluginTest, FilesThatDoNotReadAreListedAndLeaveTheSettingAsItWas)
     for (const Row& r : unreadable) {
         ASSERT_EQ(ui.browser->view().rows[r.row].text, r.name);
         ui.click(rowPoint(ui, r.row, 60));
-        EXPECT_EQ(p->presetName(), "Soft") << r.name;
+        EXPECT_EQ(p->presets().presetName(), "Soft") << r.name;
         EXPECT_EQ(gain(*p), 0.5) << r.name;
         EXPECT_EQ(steps(*p), before) << r.name;
     }
     ui.click(rowPoint(ui, 8, 60));
-    EXPECT_EQ(p->presetName(), "Wide");
+    EXPECT_EQ(p->presets().presetName(), "Wide");
     EXPECT_EQ(gain(*p), 0.75);
     EXPECT_EQ(steps(*p), before + 1);
-    EXPECT_EQ(p->changeDepth(), 0u);
+    EXPECT_EQ(p->history().changeDepth(), 0u);
 
     // Stepping passes over the files that do not load, in either direction.
     ui.click(PresetUi::centre(ui.bar->layout().previous));
-    EXPECT_EQ(p->presetName(), "Loud");
+    EXPECT_EQ(p->presets().presetName(), "Loud");
     ui.key(KeyCode::Down);
-    EXPECT_EQ(p->presetName(), "Wide");
+    EXPECT_EQ(p->presets().presetName(), "Wide");
     ui.key(KeyCode::Down); // only Words lies below, and it does not load
-    EXPECT_EQ(p->presetName(), "Wide");
+    EXPECT_EQ(p->presets().presetName(), "Wide");
     ui.click(PresetUi::centre(ui.bar->layout().next)); // past Words, round to the first
-    EXPECT_EQ(p->presetName(), "Soft");
+    EXPECT_EQ(p->presets().presetName(), "Soft");
     EXPECT_EQ(steps(*p), before + 4);
 }
 
@@ -213,14 +213,14 @@ TEST_F(PresetUiPluginTest, ASaveThatCannotBeWrittenSaysSoAndLosesNothing) {
             chmod(folder.c_str(), 0555);
         }
         auto p = product();
-        PresetUi ui(p->editorContext());
+        PresetUi ui(p->editorPorts());
         ui.click(PresetUi::centre(ui.bar->layout().next));
         p->setParameter(kGain, 1.25);
         ui.click(PresetUi::centre(ui.bar->layout().save));
         ui.type("Mine");
         ui.key(KeyCode::Enter);
         EXPECT_EQ(ui.bar->notice(), "Not saved: read-only") << c.what;
-        EXPECT_EQ(p->presetName(), "Soft") << c.what;
+        EXPECT_EQ(p->presets().presetName(), "Soft") << c.what;
         EXPECT_EQ(gain(*p), 1.25) << c.what;
         ui.frame();
         if (c.occupy) {
@@ -235,13 +235,13 @@ TEST_F(PresetUiPluginTest, ASaveThatCannotBeWrittenSaysSoAndLosesNothing) {
     // Where it can be written, the file holds the setting and the name is the cleaned one.
     setenv("KIT_PRESETS", dir.c_str(), 1);
     auto p = product();
-    PresetUi ui(p->editorContext());
+    PresetUi ui(p->editorPorts());
     p->setParameter(kGain, 1.25);
     ui.click(PresetUi::centre(ui.bar->layout().save));
     ui.type(" My:Own. ");
     ui.key(KeyCode::Enter);
     EXPECT_EQ(ui.bar->notice(), "");
-    EXPECT_EQ(p->presetName(), "MyOwn");
+    EXPECT_EQ(p->presets().presetName(), "MyOwn");
     EXPECT_EQ(readFile(root() / "MyOwn.txt"), p->presetText());
     EXPECT_EQ(steps(*p), 0u);
     ui.click(PresetUi::centre(ui.bar->layout().save));

@@ -1,4 +1,4 @@
-// Toggles and Toggle through the root and the fake context: flips, the gaps between keys,
+// Toggles and Toggle through the root and the fake parameter port: flips, the gaps between keys,
 // help and binding by the key under the pointer, and the three layouts of a key row.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "kit/widgets/controls/Toggle.h"
 #include "kit/widgets/controls/Toggles.h"
 #include "kit/ui/WidgetRoot.h"
-#include "tests/kit/support/FakeEditorContext.h"
+#include "tests/kit/support/FakeParameterPort.h"
 #include "tests/kit/support/HeadlessCanvas.h"
 
 namespace kit::test {
@@ -30,47 +30,47 @@ class KeyRowTest : public ::testing::Test {
 protected:
     KeyRowTest() { root.reset({400, 300}); }
     void click(Point p) {
-        context.beginChange();
+        parameters.beginChange();
         root.pointerPress(p, false, false);
         root.pointerRelease();
-        context.endAllChanges();
+        parameters.endAllChanges();
     }
-    double value(std::uint32_t id) const { return context.params().getValue(id); }
+    double value(std::uint32_t id) const { return parameters.params().getValue(id); }
 
-    FakeEditorContext context{kParams, std::size(kParams)};
+    FakeParameterPort parameters{kParams, std::size(kParams)};
     ui::WidgetRoot root;
 };
 
 TEST_F(KeyRowTest, AClickFlipsAtTheHalfwayMarkAsOneStep) {
-    root.make<ui::Toggle>(context, 0, Rect{10, 10, 100, 32});
+    root.make<ui::Toggle>(parameters, 0, Rect{10, 10, 100, 32});
     struct Case {
         double before, after;
     };
     for (const Case& c : {Case{0.6, 0.0}, Case{0.4, 1.0}, Case{0.5, 1.0}, Case{1.0, 0.0}}) {
-        context.setParameter(0, c.before);
-        const int steps = context.undoSteps;
+        parameters.setParameter(0, c.before);
+        const int steps = parameters.undoSteps;
         click({50, 20});
         EXPECT_EQ(value(0), c.after) << c.before;
-        EXPECT_EQ(context.undoSteps, steps + 1);
+        EXPECT_EQ(parameters.undoSteps, steps + 1);
     }
-    EXPECT_EQ(std::count(context.log.begin(), context.log.end(), "begin 0"), 4);
-    EXPECT_EQ(std::count(context.log.begin(), context.log.end(), "end 0"), 4);
+    EXPECT_EQ(std::count(parameters.log.begin(), parameters.log.end(), "begin 0"), 4);
+    EXPECT_EQ(std::count(parameters.log.begin(), parameters.log.end(), "end 0"), 4);
 }
 
 TEST_F(KeyRowTest, AQuickSecondClickFlipsBackAsItsOwnStep) {
-    root.make<ui::Toggle>(context, 0, Rect{10, 10, 100, 32});
+    root.make<ui::Toggle>(parameters, 0, Rect{10, 10, 100, 32});
     click({50, 20});
-    context.beginChange();
+    parameters.beginChange();
     root.pointerPress({51, 21}, false, true); // the window saw a double click
     root.pointerRelease();
-    context.endAllChanges();
+    parameters.endAllChanges();
     EXPECT_EQ(value(0), 0.0);
-    EXPECT_EQ(context.undoSteps, 2);
+    EXPECT_EQ(parameters.undoSteps, 2);
 }
 
 TEST_F(KeyRowTest, GapsBetweenKeysDoNothing) {
     // Two keys of 100 with the 8-unit gap between them at 100 to 108.
-    root.make<ui::Toggles>(context, Rect{0, 0, 208, 32}, std::vector<std::uint32_t>{0, 1});
+    root.make<ui::Toggles>(parameters, Rect{0, 0, 208, 32}, std::vector<std::uint32_t>{0, 1});
     struct Case {
         float x;
         double alpha, beta;
@@ -82,11 +82,11 @@ TEST_F(KeyRowTest, GapsBetweenKeysDoNothing) {
         EXPECT_EQ(value(0), c.alpha) << c.x;
         EXPECT_EQ(value(1), c.beta) << c.x;
     }
-    EXPECT_EQ(context.undoSteps, 4);
+    EXPECT_EQ(parameters.undoSteps, 4);
 }
 
 TEST_F(KeyRowTest, HelpAndBindingFollowTheKeyUnderThePointer) {
-    auto* row = root.make<ui::Toggles>(context, Rect{0, 0, 208, 32}, std::vector<std::uint32_t>{0, 2});
+    auto* row = root.make<ui::Toggles>(parameters, Rect{0, 0, 208, 32}, std::vector<std::uint32_t>{0, 2});
     struct Case {
         float x;
         const char* title;
@@ -116,7 +116,7 @@ protected:
 
 TEST_F(KeyRowDrawTest, ASingleToggleThatFitsFillsItsRow) {
     ASSERT_NE(canvas.vg(), nullptr);
-    auto* t = root.make<ui::Toggle>(context, 2, Rect{10, 20, 116, 32});
+    auto* t = root.make<ui::Toggle>(parameters, 2, Rect{10, 20, 116, 32});
     canvas.frame(root);
     EXPECT_FALSE(t->compact());
     const std::vector<Rect> keys = t->keyRects();
@@ -126,7 +126,7 @@ TEST_F(KeyRowDrawTest, ASingleToggleThatFitsFillsItsRow) {
     // Unlit, the dot is the dim accent; on, it lights.
     const ui::Palette& lavender = *ui::findPalette("lavender");
     EXPECT_EQ(canvas.countIn({10, 20, 40, 32}, lavender.accentDim, false), 1);
-    context.setParameter(2, 1);
+    parameters.setParameter(2, 1);
     canvas.frame(root);
     EXPECT_EQ(canvas.countIn({10, 20, 40, 32}, lavender.accentDim, false), 0);
     EXPECT_EQ(canvas.countIn({10, 20, 40, 32}, lavender.accent, false), 1);
@@ -141,9 +141,9 @@ TEST_F(KeyRowDrawTest, NarrowRowsStackTheDotAboveTheCaptionThenShareTheWidthEqua
     const float stacked = ta + tb + tg + 48;
     const std::vector<std::uint32_t> ids{0, 1, 2};
     // Room to spare in the wide layout: each key gets a third of it.
-    auto* roomy = root.make<ui::Toggles>(context, Rect{0, 0, wide + 16 + 30, 32}, ids);
-    auto* compact = root.make<ui::Toggles>(context, Rect{0, 40, wide + 16 - 1, 32}, ids);
-    auto* equal = root.make<ui::Toggles>(context, Rect{0, 80, stacked + 16 - 1, 32}, ids);
+    auto* roomy = root.make<ui::Toggles>(parameters, Rect{0, 0, wide + 16 + 30, 32}, ids);
+    auto* compact = root.make<ui::Toggles>(parameters, Rect{0, 40, wide + 16 - 1, 32}, ids);
+    auto* equal = root.make<ui::Toggles>(parameters, Rect{0, 80, stacked + 16 - 1, 32}, ids);
     canvas.frame(root);
 
     EXPECT_FALSE(roomy->compact());
@@ -169,7 +169,7 @@ TEST_F(KeyRowDrawTest, NarrowRowsStackTheDotAboveTheCaptionThenShareTheWidthEqua
 
 TEST_F(KeyRowDrawTest, GapsFollowTheDrawnKeys) {
     ASSERT_NE(canvas.vg(), nullptr);
-    auto* row = root.make<ui::Toggles>(context, Rect{0, 0, 300, 32}, std::vector<std::uint32_t>{0, 1});
+    auto* row = root.make<ui::Toggles>(parameters, Rect{0, 0, 300, 32}, std::vector<std::uint32_t>{0, 1});
     canvas.frame(root);
     const std::vector<Rect> k = row->keyRects();
     ASSERT_NE(k[0].width, 146.0f) << "drawn widths differ from equal shares";

@@ -1,4 +1,4 @@
-// The knob through the root and the fake context: drags, the wheel, double-clicks and
+// The knob through the root and the fake parameter port: drags, the wheel, double-clicks and
 // typed values, each one gesture and one undo step; its geometry and value box.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "kit/widgets/controls/Knob.h"
 #include "kit/ui/TextStyle.h"
 #include "kit/ui/WidgetRoot.h"
-#include "tests/kit/support/FakeEditorContext.h"
+#include "tests/kit/support/FakeParameterPort.h"
 #include "tests/kit/support/HeadlessCanvas.h"
 #include "tests/kit/support/TestProduct.h"
 
@@ -39,20 +39,20 @@ class KnobTest : public ::testing::Test {
 protected:
     KnobTest() { root.reset({400, 300}); }
 
-    ui::Knob* add(std::uint32_t id, Rect r = kKnobRect) { return root.make<ui::Knob>(context, id, r); }
-    double value(std::uint32_t id) const { return context.params().getValue(id); }
+    ui::Knob* add(std::uint32_t id, Rect r = kKnobRect) { return root.make<ui::Knob>(parameters, id, r); }
+    double value(std::uint32_t id) const { return parameters.params().getValue(id); }
     // A press, moves and a release as the editor window delivers them: inside one bracket.
     void gesture(Point from, std::initializer_list<Point> moves, bool fine = false, bool isDouble = false) {
-        context.beginChange();
+        parameters.beginChange();
         root.pointerPress(from, fine, isDouble);
         for (Point p : moves) root.pointerMove(p, fine);
         root.pointerRelease();
-        context.endAllChanges();
+        parameters.endAllChanges();
     }
     static Point onArc() { return {kKnobRect.x + 60, kKnobRect.y + 10}; }
     static Point onBox() { return {kKnobRect.x + 60, kKnobRect.y + 60}; }
 
-    FakeEditorContext context{kParams, std::size(kParams)};
+    FakeParameterPort parameters{kParams, std::size(kParams)};
     ui::WidgetRoot root;
 };
 
@@ -77,7 +77,7 @@ TEST_F(KnobTest, DragTravelSweepsTheRangeCoarseAndFine) {
     };
     const Case cases[] = {{110, false, 0.5}, {700, true, 0.5}, {220, false, 1.0}, {440, false, 1.0}, {-50, false, 0.0}};
     for (const Case& c : cases) {
-        context.setParameter(kLevel, 0.0);
+        parameters.setParameter(kLevel, 0.0);
         add(kLevel);
         // In several moves, as a real drag arrives.
         gesture(onArc(), {{160, 110 - c.travel / 2}, {170, 110 - c.travel}}, c.fine);
@@ -88,8 +88,8 @@ TEST_F(KnobTest, DragTravelSweepsTheRangeCoarseAndFine) {
 
 TEST_F(KnobTest, DraggingBackFromBeyondTheTopFallsAtOnce) {
     add(kLevel);
-    context.setParameter(kLevel, 0.9);
-    context.beginChange();
+    parameters.setParameter(kLevel, 0.9);
+    parameters.beginChange();
     root.pointerPress({160, 150}, false, false);
     root.pointerMove({160, 0}, false); // far beyond the top
     EXPECT_DOUBLE_EQ(value(kLevel), 1.0);
@@ -99,55 +99,55 @@ TEST_F(KnobTest, DraggingBackFromBeyondTheTopFallsAtOnce) {
     root.pointerMove({-500, 44}, false);
     EXPECT_NEAR(value(kLevel), 0.8, 1e-6);
     root.pointerRelease();
-    context.endAllChanges();
-    EXPECT_EQ(context.undoSteps, 1);
+    parameters.endAllChanges();
+    EXPECT_EQ(parameters.undoSteps, 1);
 }
 
 TEST_F(KnobTest, OneDragIsOneGestureAndOneStepAndBackToTheStartIsNone) {
     add(kLevel);
     gesture(onArc(), {{160, 100}, {160, 90}, {160, 80}});
-    EXPECT_EQ(context.undoSteps, 1);
-    ASSERT_GE(context.log.size(), 3u);
-    EXPECT_EQ(context.log.front(), "begin 0");
-    EXPECT_EQ(context.log.back(), "end 0");
-    EXPECT_EQ(std::count(context.log.begin(), context.log.end(), "begin 0"), 1);
+    EXPECT_EQ(parameters.undoSteps, 1);
+    ASSERT_GE(parameters.log.size(), 3u);
+    EXPECT_EQ(parameters.log.front(), "begin 0");
+    EXPECT_EQ(parameters.log.back(), "end 0");
+    EXPECT_EQ(std::count(parameters.log.begin(), parameters.log.end(), "begin 0"), 1);
     gesture(onArc(), {{160, 80}, {160, 110}});
-    EXPECT_EQ(context.undoSteps, 1);
+    EXPECT_EQ(parameters.undoSteps, 1);
 }
 
 TEST_F(KnobTest, WheelNotchesAreGesturesOfTheirOwn) {
     add(kAmount);
     for (int i = 0; i < 3; ++i) root.wheel(onArc(), 1.0f, false);
     EXPECT_NEAR(toNormalised(kParams[kAmount], value(kAmount)), 0.56, 1e-9);
-    EXPECT_EQ(context.undoSteps, 3);
-    EXPECT_EQ(std::count(context.log.begin(), context.log.end(), "begin 1"), 3);
-    EXPECT_EQ(std::count(context.log.begin(), context.log.end(), "end 1"), 3);
+    EXPECT_EQ(parameters.undoSteps, 3);
+    EXPECT_EQ(std::count(parameters.log.begin(), parameters.log.end(), "begin 1"), 3);
+    EXPECT_EQ(std::count(parameters.log.begin(), parameters.log.end(), "end 1"), 3);
     root.wheel(onArc(), -1.0f, true);
     EXPECT_NEAR(toNormalised(kParams[kAmount], value(kAmount)), 0.556, 1e-9);
     // At the end of the range a notch changes nothing and makes no step.
-    context.setParameter(kAmount, 100);
-    const int steps = context.undoSteps;
+    parameters.setParameter(kAmount, 100);
+    const int steps = parameters.undoSteps;
     root.wheel(onArc(), 1.0f, false);
     EXPECT_EQ(value(kAmount), 100);
-    EXPECT_EQ(context.undoSteps, steps);
+    EXPECT_EQ(parameters.undoSteps, steps);
 }
 
 TEST_F(KnobTest, DoubleClickOnTheArcResetsAsOneGesture) {
     add(kLevel);
-    context.setParameter(kLevel, 0.8);
-    context.log.clear();
+    parameters.setParameter(kLevel, 0.8);
+    parameters.log.clear();
     gesture(onArc(), {});
     gesture(onArc(), {}, false, true);
     EXPECT_DOUBLE_EQ(value(kLevel), 0.25);
-    EXPECT_EQ(context.undoSteps, 1);
+    EXPECT_EQ(parameters.undoSteps, 1);
     // The release after the double-click has no gesture left to end.
-    EXPECT_EQ(context.log, (std::vector<std::string>{"begin 0", "end 0", "begin 0", "value 0 0.25", "end 0"}));
+    EXPECT_EQ(parameters.log, (std::vector<std::string>{"begin 0", "end 0", "begin 0", "value 0 0.25", "end 0"}));
     EXPECT_EQ(root.editing(), nullptr);
 }
 
 TEST_F(KnobTest, DoubleClickOnTheValueBoxOpensTheEditWithAllSelected) {
     ui::Knob* k = add(kAmount);
-    context.setParameter(kAmount, -30);
+    parameters.setParameter(kAmount, -30);
     gesture(onBox(), {}, false, true);
     ASSERT_EQ(root.editing(), k);
     EXPECT_EQ(root.editBuffer(), "-30 %");
@@ -172,7 +172,7 @@ TEST_F(KnobTest, TypedValuesApplyAsOneStepAndEscapeLeavesTheValue) {
         {"loud", ui::KeyCode::Enter, -30, 0}, // does not parse
     };
     for (const Case& c : cases) {
-        FakeEditorContext fresh{kParams, std::size(kParams)};
+        FakeParameterPort fresh{kParams, std::size(kParams)};
         ui::WidgetRoot r;
         r.reset({400, 300});
         r.make<ui::Knob>(fresh, kAmount, kKnobRect);
@@ -193,7 +193,7 @@ TEST_F(KnobTest, ClickElsewhereCommitsInsideTheClicksBracket) {
     gesture({10, 10}, {});
     EXPECT_EQ(root.editing(), nullptr);
     EXPECT_DOUBLE_EQ(value(kAmount), 25);
-    EXPECT_EQ(context.undoSteps, 1);
+    EXPECT_EQ(parameters.undoSteps, 1);
 }
 
 TEST_F(KnobTest, HelpAndBindingNameTheParameter) {
@@ -229,7 +229,7 @@ TEST_F(KnobDrawTest, ValueBoxFitsTheWidestTextAndKeepsItsWidth) {
     EXPECT_FLOAT_EQ(amount->valueBox().width, std::round(widest));
     EXPECT_FLOAT_EQ(narrow->valueBoxWidth(), 40.0f);
     EXPECT_FLOAT_EQ(pick->valueBoxWidth(), 36.0f);
-    context.setParameter(kAmount, 7);
+    parameters.setParameter(kAmount, 7);
     canvas.frame(root);
     EXPECT_FLOAT_EQ(amount->valueBoxWidth(), widest);
     // The edit area follows the measured box.
@@ -247,20 +247,20 @@ TEST_F(KnobDrawTest, SymmetricRangeDrawsItsArcFromTheTop) {
     canvas.frame(root);
     EXPECT_TRUE(canvas.matching(accent, true).empty()) << "no value arc at 0";
     // From 0 at the top clockwise to the right; a cut from the top to the left.
-    context.setParameter(kDepth, 12);
+    parameters.setParameter(kDepth, 12);
     canvas.frame(root);
     auto arcs = canvas.matching(accent, true);
     ASSERT_EQ(arcs.size(), 1u);
     EXPECT_NEAR(arcs[0].bounds.x, cx, 1.0f); // the stroke's fringe reaches a little past
     EXPECT_LT(arcs[0].bounds.y, k->centre().y - 22.0f);
-    context.setParameter(kDepth, -12);
+    parameters.setParameter(kDepth, -12);
     canvas.frame(root);
     arcs = canvas.matching(accent, true);
     ASSERT_EQ(arcs.size(), 1u);
     EXPECT_NEAR(arcs[0].bounds.x + arcs[0].bounds.width, cx, 1.0f);
     // A one-sided range starts at the lower left.
     ui::Knob* level = add(kLevel, {0, 0, 120, ui::Knob::kHeight});
-    context.setParameter(kLevel, 0.5);
+    parameters.setParameter(kLevel, 0.5);
     canvas.frame(root);
     arcs = canvas.matching(accent, true);
     ASSERT_EQ(arcs.size(), 2u);
@@ -271,7 +271,7 @@ TEST_F(KnobDrawTest, SymmetricRangeDrawsItsArcFromTheTop) {
 TEST_F(KnobDrawTest, HoveringLightsTheArcAndEditingShowsTheBuffer) {
     ASSERT_NE(canvas.vg(), nullptr);
     ui::Knob* k = add(kLevel);
-    context.setParameter(kLevel, 0.5);
+    parameters.setParameter(kLevel, 0.5);
     const ui::Palette& lavender = *ui::findPalette("lavender");
     const Rect all{0, 0, 400, 300};
     root.pointerMove(onArc(), false);
@@ -297,24 +297,25 @@ TEST(KnobOnPlugin, OneDragIsExactlyOneHistoryStep) {
     TestProduct plugin;
     ui::WidgetRoot root;
     root.reset({400, 300});
-    root.make<ui::Knob>(plugin.editorContext(), kGain, kKnobRect);
-    EditorContext& c = plugin.editorContext();
+    const EditorPorts ports = plugin.editorPorts();
+    root.make<ui::Knob>(ports.parameters, kGain, kKnobRect);
+    HistoryPort& c = ports.history;
     c.beginChange();
     root.pointerPress({160, 120}, false, false);
     for (int y = 118; y > 60; y -= 4) root.pointerMove({160, static_cast<float>(y)}, false);
     root.pointerRelease();
     c.endAllChanges();
     EXPECT_GT(plugin.params().getValue(kGain), 1.0);
-    EXPECT_EQ(plugin.history().undoCount(), 1u);
-    EXPECT_EQ(plugin.changeDepth(), 0u);
+    EXPECT_EQ(plugin.history().live().undoCount(), 1u);
+    EXPECT_EQ(plugin.history().changeDepth(), 0u);
     // A wheel notch and a typed value: one step each.
     root.wheel({160, 120}, 1.0f, false);
     root.pointerPress({160, 160}, false, true);
     root.textInput("0.5");
     root.key(ui::KeyCode::Enter);
     EXPECT_DOUBLE_EQ(plugin.params().getValue(kGain), 0.5);
-    EXPECT_EQ(plugin.history().undoCount(), 3u);
-    plugin.undo();
+    EXPECT_EQ(plugin.history().live().undoCount(), 3u);
+    plugin.history().undo();
     EXPECT_GT(plugin.params().getValue(kGain), 1.0);
 }
 

@@ -4,7 +4,7 @@
 
 #include "kit/widgets/display/StageControls.h"
 #include "kit/ui/WidgetRoot.h"
-#include "tests/kit/support/FakeEditorContext.h"
+#include "tests/kit/support/FakeEditorPorts.h"
 
 namespace kit::test {
 namespace {
@@ -20,7 +20,7 @@ class StageControlsTest : public ::testing::Test {
 protected:
     StageControlsTest() {
         root.reset({600.0f, 400.0f});
-        controls = root.make<StageControls>(ui::Rect{100, 50, 400, 200}, &context.editorSettings().stage);
+        controls = root.make<StageControls>(ui::Rect{100, 50, 400, 200}, &context.settings.editorSettings().stage);
     }
     ui::Point centre(int button) const {
         const ui::Rect r = controls->buttonRect(button);
@@ -28,14 +28,14 @@ protected:
     }
     // One click as the editor makes it: inside a change bracket.
     void click(ui::Point p) {
-        context.beginChange();
+        context.history.beginChange();
         root.pointerPress(p, false, false);
         root.pointerRelease();
-        context.endAllChanges();
+        context.history.endAllChanges();
     }
-    StageSettings& settings() { return context.editorSettings().stage; }
+    StageSettings& settings() { return context.settings.editorSettings().stage; }
 
-    FakeEditorContext context{kParams, std::size(kParams)};
+    FakeEditorPorts context{kParams, std::size(kParams)};
     ui::WidgetRoot root;
     StageControls* controls = nullptr;
 };
@@ -90,7 +90,7 @@ TEST_F(StageControlsTest, EachPressStepsOnFromTheNearestLevelAndWraps) {
     EXPECT_EQ(settings().glow, before.glow);
     EXPECT_EQ(settings().trails, before.trails);
     // The look of the display is not part of the setting: no press made an undo step.
-    EXPECT_EQ(context.undoSteps, 0);
+    EXPECT_EQ(context.parameters.undoSteps, 0);
     EXPECT_TRUE(context.log.empty());
 }
 

@@ -1,7 +1,7 @@
-// The fake context counts undo steps the way the plug-in does, so widget tests can rely on it.
+// The fake parameter port counts undo steps the way the plug-in does, so widget tests can rely on it.
 #include <gtest/gtest.h>
 
-#include "tests/kit/support/FakeEditorContext.h"
+#include "tests/kit/support/FakeParameterPort.h"
 
 namespace kit::test {
 namespace {
@@ -10,8 +10,8 @@ const ParamSpec kParams[] = {
     {.id = 0, .key = "gain", .name = "Gain", .kind = ParamKind::Plain, .min = 0, .max = 2, .defaultValue = 1},
 };
 
-TEST(FakeEditorContext, OneStepPerOutermostBracketThatChangedSomething) {
-    FakeEditorContext c(kParams, std::size(kParams));
+TEST(FakeParameterPort, OneStepPerOutermostBracketThatChangedSomething) {
+    FakeParameterPort c(kParams, std::size(kParams));
     c.beginChange();
     c.beginGesture(0);
     c.setParameter(0, 0.5);

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "kit/clapapi/ClapApi.h"
+#include "kit/brand/MarkPath.h"
+
+namespace kit {
+
+namespace ui {
+class WidgetRoot;
+struct Palette;
+}
+
+// The product's look and words, and its own widgets. Main thread only.
+class LookPort {
+public:
+    virtual ~LookPort() = default;
+
+    virtual const clap_plugin_descriptor* descriptor() const = 0;
+    virtual std::string_view helpText() const = 0;
+    virtual const ui::Palette* palette() const = 0;
+    virtual glyph::MarkPath mark() const = 0;
+    // The product's widgets; built again whenever the layout key changes.
+    virtual void buildEditor(ui::WidgetRoot& root) = 0;
+    virtual std::int32_t editorLayoutKey() const = 0;
+};
+
+} // namespace kit

@@ -1,0 +1,65 @@
+#include "kit/plugin/Presets.h"
+
+#include <random>
+
+namespace kit {
+
+bool Presets::applyPreset(std::string_view name) {
+    std::optional<std::string> text;
+    for (const FactoryPreset& f : setting_.factoryPresets())
+        if (f.name == name) text = f.text;
+    if (!text) text = store_.loadUserPreset(name);
+    if (!text) return false;
+    history_.beginChange();
+    const bool accepted = setting_.loadPresetText(*text);
+    if (accepted) name_ = std::string(name);
+    history_.endChange();
+    return accepted;
+}
+
+PresetSaveResult Presets::saveUserPreset(std::string_view name) {
+    const std::string cleaned = cleanPresetName(name);
+    if (cleaned.empty()) return PresetSaveResult::NoName;
+    if (isReservedPresetName(cleaned)) return PresetSaveResult::Reserved;
+    if (!store_.storeUserPreset(cleaned, setting_.presetText())) return PresetSaveResult::NotWritten;
+    name_ = cleaned;
+    return PresetSaveResult::Saved;
+}
+
+std::vector<std::string> Presets::userPresetNames() const {
+    std::error_code error;
+    std::vector<std::string> names = store_.listUserPresets(error);
+    listingFailed_ = static_cast<bool>(error);
+    return names;
+}
+
+std::vector<std::string> Presets::presetNames() const {
+    std::vector<std::string> names;
+    for (const FactoryPreset& f : setting_.factoryPresets()) names.push_back(f.name);
+    for (std::string& n : userPresetNames()) names.push_back(std::move(n));
+    return names;
+}
+
+std::vector<PresetEntry> Presets::presetEntries() const {
+    std::vector<PresetEntry> entries;
+    for (const FactoryPreset& f : setting_.factoryPresets()) entries.push_back({f.name, f.category, store_.isFavourite(f.name)});
+    for (std::string& n : userPresetNames()) {
+        const bool favourite = store_.isFavourite(n);
+        entries.push_back({std::move(n), "User", favourite});
+    }
+    return entries;
+}
+
+void Presets::applyRandom(void (Setting::*hook)(std::uint32_t)) {
+    history_.beginChange();
+    std::random_device source;
+    (setting_.*hook)(static_cast<std::uint32_t>(source()));
+    name_.clear();
+    history_.endChange();
+}
+
+void Presets::applyDice() { applyRandom(&Setting::dice); }
+
+void Presets::applyMutate() { applyRandom(&Setting::mutate); }
+
+} // namespace kit

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/plugin/HistoryPort.h"
+#include "kit/plugin/PresetPort.h"
+#include "kit/presets/FactoryPreset.h"
+#include "kit/presets/PresetStore.h"
+
+namespace kit {
+
+// The plug-in's presets: factory and user presets in one name space (on a clash the factory
+// preset wins), favourites, the current preset's name, and Dice and Mutate. Applying, Dice
+// and Mutate are one undo step each when they change the setting. Main thread only.
+class Presets final : public PresetPort {
+public:
+    // What the presets need of the product and the setting.
+    class Setting {
+    public:
+        virtual std::span<const FactoryPreset> factoryPresets() const = 0;
+        virtual bool hasDice() const = 0;
+        virtual void dice(std::uint32_t seed) = 0;
+        virtual void mutate(std::uint32_t seed) = 0;
+        // Makes a preset's text the current setting; false when it is not one.
+        virtual bool loadPresetText(std::string_view text) = 0;
+        // What a user preset file holds for the current setting.
+        virtual std::string presetText() const = 0;
+
+    protected:
+        ~Setting() = default;
+    };
+
+    Presets(Setting& setting, HistoryPort& history, std::optional<std::filesystem::path> folder)
+        : setting_(setting), history_(history), store_(std::move(folder)) {}
+    Presets(const Presets&) = delete;
+    Presets& operator=(const Presets&) = delete;
+
+    const std::string& presetName() const override { return name_; }
+    std::vector<PresetEntry> presetEntries() const override;
+    bool presetListingFailed() const override { return listingFailed_; }
+    bool hasFactoryPresets() const override { return !setting_.factoryPresets().empty(); }
+    bool applyPreset(std::string_view name) override;
+    PresetSaveResult saveUserPreset(std::string_view name) override;
+    void setFavourite(std::string_view name, bool on) override { store_.setFavourite(name, on); }
+    bool hasDice() const override { return setting_.hasDice(); }
+    // Seeded by a fresh draw from the system's non-deterministic source; the setting is no
+    // longer a preset afterwards.
+    void applyDice() override;
+    void applyMutate() override;
+
+    // Factory names first, then the user presets.
+    std::vector<std::string> presetNames() const;
+    // A name set by a loaded state or a restored snapshot.
+    void setPresetName(std::string name) { name_ = std::move(name); }
+    PresetStore& store() { return store_; }
+    const PresetStore& store() const { return store_; }
+
+private:
+    std::vector<std::string> userPresetNames() const;
+    void applyRandom(void (Setting::*hook)(std::uint32_t));
+
+    Setting& setting_;
+    HistoryPort& history_;
+    PresetStore store_;
+    mutable bool listingFailed_ = false;
+    std::string name_;
+};
+
+} // namespace kit
