@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/brand/Brand.h"
 #include "kit/clapapi/ClapApi.h"
-#include "kit/brand/MarkPath.h"
 #include "kit/params/ParamSet.h"
 #include "kit/plugin/ParameterActivity.h"
 #include "kit/plugin/Size.h"
@@ -17,7 +17,6 @@ namespace kit {
 
 namespace ui {
 class WidgetRoot;
-struct Palette;
 }
 
 // How a save from the editor ended; the editor tells the user when it did not.
@@ -97,8 +96,8 @@ public:
     // The product's look and words.
     virtual const clap_plugin_descriptor* descriptor() const = 0;
     virtual std::string_view helpText() const = 0;
-    virtual const ui::Palette* palette() const = 0;
-    virtual glyph::MarkPath mark() const = 0;
+    // The maker's texts, the palette and the mark.
+    virtual const Brand& brand() const = 0;
 };
 
 } // namespace kit

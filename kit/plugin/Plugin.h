@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "kit/clapapi/ClapApi.h"
-#include "kit/brand/MarkPath.h"
 #include "kit/history/History.h"
 #include "kit/history/Snapshot.h"
 #include "kit/params/ParamSet.h"
@@ -21,6 +20,7 @@
 #include "kit/plugin/PluginEditorContext.h"
 #include "kit/plugin/PluginMode.h"
 #include "kit/plugin/ProcessBlock.h"
+#include "kit/plugin/ProductDefinition.h"
 #include "kit/plugin/Size.h"
 #include "kit/presets/FactoryPreset.h"
 #include "kit/presets/PresetEntry.h"
@@ -32,11 +32,11 @@ namespace kit {
 
 namespace ui {
 class WidgetRoot;
-struct Palette;
 }
 
-// The framework's plug-in object. A product derives from it, hands it a parameter table
-// and overrides the hooks below; the host only ever sees the embedded clap_plugin record.
+// The framework's plug-in object. A product derives from it, hands it its definition (the
+// descriptor, the parameter table, the brand, the mode and the editor part) and overrides the
+// hooks below; the host only ever sees the embedded clap_plugin record.
 // Its operations live in one file per concern: the record and its extensions
 // (PluginRecord.cpp), the process call (PluginProcess.cpp), the editor's edits
 // (PluginEdits.cpp), the host's context menu (PluginHostMenu.cpp), the state text
@@ -48,8 +48,7 @@ struct Palette;
 // active) on the audio thread.
 class Plugin {
 public:
-    Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, const ParamSpec* table,
-           std::size_t count);
+    Plugin(const clap_host* host, const ProductDefinition& product);
     Plugin(const Plugin&) = delete;
     Plugin& operator=(const Plugin&) = delete;
 
@@ -59,7 +58,8 @@ public:
     virtual void reset();
     virtual void processBlock(ProcessBlock& block) = 0;
     virtual Size defaultEditorSize() const = 0;
-    virtual void buildEditor(ui::WidgetRoot& root) = 0;
+    // The product's widgets; by default the definition's layout places them.
+    virtual void buildEditor(ui::WidgetRoot& root);
     virtual bool isResizable() const;
     virtual Size minimumEditorSize() const;
     virtual std::uint32_t latencySamples() const;
@@ -88,12 +88,9 @@ public:
     // The object behind a record handed out by clapPlugin(); null for anything else.
     static Plugin* fromClap(const clap_plugin* plugin);
 
-    // Set by the factory right after construction.
-    // The palette is looked up by name; an unknown name leaves no palette.
-    void setLook(std::string_view paletteKey, glyph::MarkPath mark, PluginMode mode);
-    const ui::Palette* palette() const { return palette_; }
-    glyph::MarkPath mark() const { return mark_; }
-    PluginMode mode() const { return mode_; }
+    const ProductDefinition& product() const { return product_; }
+    const Brand& brand() const { return product_.brand; }
+    PluginMode mode() const { return product_.mode; }
 
     const clap_host* host() const { return host_; }
     const clap_plugin_descriptor* descriptor() const { return clap_.desc; }
@@ -115,10 +112,9 @@ public:
     bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) const;
     bool performHostMenu(std::uint32_t id, clap_id action) const;
 
-    // The editor window (main thread). The editor part of a product installs its support;
-    // without it the plug-in offers no GUI.
+    // The editor window (main thread); without the definition's editor part the plug-in
+    // offers no GUI.
     EditorContext& editorContext() { return editorContext_; }
-    void setEditorSupport(const EditorSupport* support) { editorSupport_ = support; }
     Editor* editor() const { return editorWindow_.get(); }
     // Builds a new editor window (replacing an open one) and registers the 16 ms timer.
     bool createEditor();
@@ -239,6 +235,7 @@ private:
 
     clap_plugin clap_{};
     const clap_host* host_;
+    const ProductDefinition& product_;
     ParamSet params_;
     EditEventQueue edits_;
     EditBacklog editBacklog_;                 // main thread
@@ -254,10 +251,7 @@ private:
     unsigned changeDepth_ = 0;
     bool bIsLive_ = false;
     std::optional<Snapshot> other_;
-    const ui::Palette* palette_ = nullptr;
-    glyph::MarkPath mark_{};
     clap_id editorTimer_ = CLAP_INVALID_ID;
-    const EditorSupport* editorSupport_ = nullptr;
     PluginEditorContext editorContext_{*this};
     double sampleRate_ = 48000.0;
     std::atomic<std::uint32_t> reportedLatency_{0};
@@ -269,7 +263,6 @@ private:
     std::atomic<bool> callbackRequested_{false}; // one main-thread callback asked for at a time
     bool active_ = false;
     bool offline_ = false;
-    PluginMode mode_ = PluginMode::Effect;
     NoteQueue notes_;
 };
 

@@ -6,8 +6,8 @@
 namespace kit {
 
 bool Plugin::createEditor() {
-    if (!editorSupport_) return false;
-    std::unique_ptr<Editor> fresh = editorSupport_->create(editorContext_);
+    if (!product_.editor) return false;
+    std::unique_ptr<Editor> fresh = product_.editor->create(editorContext_);
     if (!fresh) return false;
     // The old window goes only once the new one exists.
     editorWindow_.swap(fresh);

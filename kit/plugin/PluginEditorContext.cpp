@@ -52,6 +52,5 @@ void PluginEditorContext::buildEditor(ui::WidgetRoot& root) { plugin_.buildEdito
 std::int32_t PluginEditorContext::editorLayoutKey() const { return plugin_.editorLayoutKey(); }
 const clap_plugin_descriptor* PluginEditorContext::descriptor() const { return plugin_.descriptor(); }
 std::string_view PluginEditorContext::helpText() const { return plugin_.helpText(); }
-const ui::Palette* PluginEditorContext::palette() const { return plugin_.palette(); }
-glyph::MarkPath PluginEditorContext::mark() const { return plugin_.mark(); }
+const Brand& PluginEditorContext::brand() const { return plugin_.brand(); }
 } // namespace kit

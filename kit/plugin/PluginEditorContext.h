@@ -58,8 +58,7 @@ public:
 
     const clap_plugin_descriptor* descriptor() const override;
     std::string_view helpText() const override;
-    const ui::Palette* palette() const override;
-    glyph::MarkPath mark() const override;
+    const Brand& brand() const override;
 
 private:
     Plugin& plugin_;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "kit/clap/Factory.h"
+#include "kit/clap/Entry.h"
 #include "kit/editor/GuiExtension.h"
 #include "kit/plugin/Plugin.h"
 #include "tests/probe/ProbeApi.h"
@@ -30,11 +30,9 @@ const std::array<kit::ParamSpec, kProbeParamCount> kParams{{
 
 class Probe final : public kit::Plugin {
 public:
-    Probe(const clap_host* host, const clap_plugin_descriptor* d, kit::PluginMode mode, bool sidechain)
-        : kit::Plugin(host, d, kParams.data(), kParams.size()), sidechain_(sidechain) {
-        setLook("graphite", {}, mode);
-        setEditorSupport(kit::editorWindowSupport());
-    }
+    // The probe with notes has the sidechain too, so that one probe shows both extra inputs.
+    Probe(const clap_host* host, const kit::ProductDefinition& product)
+        : kit::Plugin(host, product), sidechain_(product.mode == kit::PluginMode::EffectWithNotes) {}
 
     void prepare(double) override { ++prepares; }
     void reset() override { ++resets; }
@@ -112,45 +110,53 @@ const ProbeExtension kExtension{
     [](const clap_plugin* p, uint32_t id, const char* text) { return probe(p)->setParameterFromText(id, text); },
 };
 
+// What the probe showed and where it kept its presets before products handed over their
+// brand: the tests' preset folders stay where they were. Its palette is a neutral grey.
+const kit::Brand kProbeBrand{
+    .makerTitle = "QUORVIK",
+    .creditLine = "by Mr. ozr",
+    .creditText = "Quorvik by Mr. ozr",
+    .namePrefix = "ozr ",
+    .presetFolder = "Quorvik",
+    .palette = {0xA4A4A4, 0xB4B4B4, 0x242424, 0xA4A4A4, 0x121212},
+    .mark = {},
+};
+
 const char* kFeatures[] = {"audio-effect", nullptr};
 
 #define PROBE_DESCRIPTOR(ID, NAME)                                                                              \
     clap_plugin_descriptor { kit::kClapVersion, ID, NAME, "Quorvik", "", "", "", "0.0.1", "kit probe", kFeatures }
 
-const clap_plugin_descriptor kDescriptors[] = {
-    PROBE_DESCRIPTOR(kProbeEffectId, "Probe Effect"),
-    PROBE_DESCRIPTOR(kProbeNotesId, "Probe Notes"),
-    PROBE_DESCRIPTOR(kProbeNoteInputId, "Probe Note Input"),
-};
+const clap_plugin_descriptor kEffectDescriptor = PROBE_DESCRIPTOR(kProbeEffectId, "Probe Effect");
+const clap_plugin_descriptor kNotesDescriptor = PROBE_DESCRIPTOR(kProbeNotesId, "Probe Notes");
+const clap_plugin_descriptor kNoteInputDescriptor = PROBE_DESCRIPTOR(kProbeNoteInputId, "Probe Note Input");
 
-
-const clap_plugin* create(const clap_plugin_factory*, const clap_host* host, const char* id) {
-    for (int i = 0; i < 3; ++i) {
-        if (!id || std::strcmp(id, kDescriptors[i].id) != 0) continue;
-        auto* p = new Probe(host, &kDescriptors[i], static_cast<kit::PluginMode>(i), i == 1);
-        // Wrap the record's callbacks: the probe's process resets its call offset, and
-        // get_extension adds the probe extension.
-        auto* rec = const_cast<clap_plugin*>(p->clapPlugin());
-        rec->process = [](const clap_plugin* pl, const clap_process* d) { return probe(pl)->processCall(d); };
-        rec->get_extension = [](const clap_plugin* pl, const char* eid) -> const void* {
-            if (eid && std::strcmp(eid, kProbeExtension) == 0) return &kExtension;
-            return eid ? probe(pl)->extension(eid) : nullptr;
-        };
-        return rec;
-    }
-    return nullptr;
+kit::Plugin* createProbe(const clap_host* host, const kit::ProductDefinition& product) {
+    auto* p = new Probe(host, product);
+    // Wrap the record's callbacks: the probe's process resets its call offset, and
+    // get_extension adds the probe extension.
+    auto* rec = const_cast<clap_plugin*>(p->clapPlugin());
+    rec->process = [](const clap_plugin* pl, const clap_process* d) { return probe(pl)->processCall(d); };
+    rec->get_extension = [](const clap_plugin* pl, const char* eid) -> const void* {
+        if (eid && std::strcmp(eid, kProbeExtension) == 0) return &kExtension;
+        return eid ? probe(pl)->extension(eid) : nullptr;
+    };
+    return p;
 }
 
-const clap_plugin_factory kFactory{
-    [](const clap_plugin_factory*) -> uint32_t { return 3; },
-    [](const clap_plugin_factory*, uint32_t i) -> const clap_plugin_descriptor* {
-        return i < 3 ? &kDescriptors[i] : nullptr;
-    },
-    create,
-};
+kit::ProductDefinition probeProduct(const clap_plugin_descriptor& descriptor, kit::PluginMode mode) {
+    return {.descriptor = &descriptor,
+            .params = kParams,
+            .brand = kProbeBrand,
+            .mode = mode,
+            .create = createProbe,
+            .editor = kit::editorWindowSupport()};
+}
+
+const kit::ProductDefinition kEffect = probeProduct(kEffectDescriptor, kit::PluginMode::Effect);
+const kit::ProductDefinition kNotes = probeProduct(kNotesDescriptor, kit::PluginMode::EffectWithNotes);
+const kit::ProductDefinition kNoteInput = probeProduct(kNoteInputDescriptor, kit::PluginMode::NoteInput);
 
 } // namespace
 
-extern "C" CLAP_EXPORT const clap_plugin_entry clap_entry{
-    kit::kClapVersion, [](const char*) { return true; }, [] {},
-    [](const char* id) { return kit::clap::answerFactory(id, &kFactory); }};
+extern "C" CLAP_EXPORT const clap_plugin_entry clap_entry = kit::clap::entry<kEffect, kNotes, kNoteInput>;

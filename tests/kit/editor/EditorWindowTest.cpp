@@ -20,6 +20,7 @@
 #include "tests/host/X11Window.h"
 #include "tests/kit/support/EmbeddedEditorTest.h"
 #include "tests/host/FrameImage.h"
+#include "tests/kit/support/TestBrand.h"
 
 #include <X11/Xlib.h>
 
@@ -36,6 +37,10 @@ const clap_plugin_descriptor kDescriptor{kClapVersion, "test.editor", "Editor Te
                                          nullptr};
 
 const glyph::MarkCommand kMark[] = {{0, 0.1f, 0.5f, 0, 0, 0, 0}, {1, 0.9f, 0.5f, 0, 0, 0, 0}};
+
+const Brand kBrand = testBrand(kLavender, {kMark, 2});
+const ProductDefinition kProduct{
+    .descriptor = &kDescriptor, .params = kParams, .brand = kBrand, .editor = editorWindowSupport()};
 
 struct DrawLog {
     std::atomic<int> draws{0};
@@ -74,10 +79,7 @@ private:
 
 class EditorPlugin final : public Plugin {
 public:
-    explicit EditorPlugin(DrawLog& log) : Plugin(nullptr, &kDescriptor, kParams.data(), kParams.size()), log_(log) {
-        setLook("lavender", {kMark, 2}, PluginMode::Effect);
-        setEditorSupport(editorWindowSupport());
-    }
+    explicit EditorPlugin(DrawLog& log) : Plugin(nullptr, kProduct), log_(log) {}
     void prepare(double) override {}
     void processBlock(ProcessBlock& b) override {
         for (int c = 0; c < 2; ++c)

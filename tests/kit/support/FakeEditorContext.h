@@ -116,8 +116,7 @@ public:
 
     const clap_plugin_descriptor* descriptor() const override { return desc; }
     std::string_view helpText() const override { return help; }
-    const ui::Palette* palette() const override { return nullptr; }
-    glyph::MarkPath mark() const override { return {}; }
+    const Brand& brand() const override { return shownBrand; }
 
     // The host's part of a parameter's context menu: adds items through the builder; none
     // while empty.
@@ -135,6 +134,7 @@ public:
     std::string preset;
     std::string help = "Help.";
     const clap_plugin_descriptor* desc = nullptr;
+    Brand shownBrand;
     std::vector<PresetEntry> entries;
     EditorSettings settings;
     Size size{880.0f, 600.0f};
