@@ -41,6 +41,8 @@ const glyph::MarkCommand kMark[] = {{0, 0.1f, 0.5f, 0, 0, 0, 0}, {1, 0.9f, 0.5f,
 const Brand kBrand = testBrand(kLavender, {kMark, 2});
 const ProductDefinition kProduct{
     .descriptor = &kDescriptor, .params = kParams, .brand = kBrand, .editor = editorWindowSupport()};
+const ProductDefinition kAcmeProduct{
+    .descriptor = &kDescriptor, .params = kParams, .brand = kAcmeBrand, .editor = editorWindowSupport()};
 
 struct DrawLog {
     std::atomic<int> draws{0};
@@ -79,7 +81,8 @@ private:
 
 class EditorPlugin final : public Plugin {
 public:
-    explicit EditorPlugin(DrawLog& log) : Plugin(nullptr, kProduct), log_(log) {}
+    explicit EditorPlugin(DrawLog& log, const ProductDefinition& product = kProduct)
+        : Plugin(nullptr, product), log_(log) {}
     void prepare(double) override {}
     void processBlock(ProcessBlock& b) override {
         for (int c = 0; c < 2; ++c)
@@ -410,6 +413,31 @@ TEST_F(EditorWindowTest, LogoIsWrittenAsSvgAndStraightAlphaPngs) {
     EXPECT_EQ(corner[3], 255);
     EXPECT_EQ(dark.at(128, 128)[3], 255);
     (void)w;
+    std::filesystem::remove_all(dir);
+}
+
+// Another maker's brand, shown as the test brand is: its credit in the help overlay, its
+// palette in every frame and its mark in the logo files.
+class AcmeEditorWindowTest : public EmbeddedEditorTest {
+protected:
+    Plugin& product() override { return plugin; }
+
+    DrawLog log;
+    EditorPlugin plugin{log, kAcmeProduct};
+};
+
+TEST_F(AcmeEditorWindowTest, ShowsTheBrandsCreditPaletteAndMark) {
+    const auto dir = freshDirectory("acme");
+    const std::string base = (dir / "mark").string();
+    ScopedEnv env("KIT_SHOT_LOGO", base);
+    EditorWindow& w = open();
+    settle(w);
+    EXPECT_EQ(w.root().creditText, "Acme tools for tests");
+    EXPECT_EQ(ui::currentPalette, &kAcmeBrand.palette);
+    std::ifstream svg(base + ".svg");
+    std::stringstream text;
+    text << svg.rdbuf();
+    EXPECT_EQ(text.str(), glyph::markSvg(kAcmeBrand.mark, kAcmeBrand.palette.accent));
     std::filesystem::remove_all(dir);
 }
 

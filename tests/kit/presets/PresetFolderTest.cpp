@@ -111,6 +111,17 @@ TEST_F(PresetFolder, AHomeServesWithoutATemporaryFolder) {
     EXPECT_EQ(*folder, dir / ".local/share/Quorvik/com.quorvik.kit-test");
 }
 
+// The plug-in takes its folder from its brand, whatever the brand's maker.
+TEST_F(PresetFolder, APluginKeepsItsPresetsInItsBrandsFolder) {
+    unsetenv("KIT_PRESETS");
+    setenv("APPDATA", (dir / "A").c_str(), 1);
+    const kit::ProductDefinition acme{
+        .descriptor = &kit::test::kTestDescriptor, .params = kit::test::kTestParams, .brand = kit::test::kAcmeBrand};
+    kit::test::TestProduct p(nullptr, false, acme);
+    ASSERT_TRUE(p.saveUserPreset("Mine"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "A/Acme/Audio Tools/com.quorvik.kit-test/Mine.txt"));
+}
+
 // Without any folder the plug-in is still made; it lists no user presets and cannot save.
 TEST_F(PresetFolder, APluginWithoutAFolderWorksAndSavingFails) {
     unsetenv("KIT_PRESETS");
