@@ -8,6 +8,7 @@
 #include "kit/clap/Entry.h"
 #include "kit/editor/GuiExtension.h"
 #include "kit/plugin/Plugin.h"
+#include "tests/kit/support/TestBrand.h"
 #include "tests/probe/ProbeApi.h"
 #include "tests/probe/ProbeEditor.h"
 
@@ -110,18 +111,6 @@ const ProbeExtension kExtension{
     [](const clap_plugin* p, uint32_t id, const char* text) { return probe(p)->setParameterFromText(id, text); },
 };
 
-// What the probe showed and where it kept its presets before products handed over their
-// brand: the tests' preset folders stay where they were. Its palette is a neutral grey.
-const kit::Brand kProbeBrand{
-    .makerTitle = "QUORVIK",
-    .creditLine = "by Mr. ozr",
-    .creditText = "Quorvik by Mr. ozr",
-    .namePrefix = "ozr ",
-    .presetFolder = "Quorvik",
-    .palette = {0xA4A4A4, 0xB4B4B4, 0x242424, 0xA4A4A4, 0x121212},
-    .mark = {},
-};
-
 const char* kFeatures[] = {"audio-effect", nullptr};
 
 #define PROBE_DESCRIPTOR(ID, NAME)                                                                              \
@@ -147,7 +136,7 @@ kit::Plugin* createProbe(const clap_host* host, const kit::ProductDefinition& pr
 kit::ProductDefinition probeProduct(const clap_plugin_descriptor& descriptor, kit::PluginMode mode) {
     return {.descriptor = &descriptor,
             .params = kParams,
-            .brand = kProbeBrand,
+            .brand = kit::test::kTestBrand,
             .mode = mode,
             .create = createProbe,
             .editor = kit::editorWindowSupport()};

@@ -12,9 +12,9 @@ namespace kit::ui {
 class WidgetRoot;
 
 // The bar across the top of the editor: the brand's mark, the maker's and the product's
-// names, the brand's credit line, the help button that switches the root's help mode and the zoom
-// button that steps the editor's zoom. It has no help of its own, so its buttons keep
-// working in help mode.
+// names, the brand's credit line, the help button that switches the root's help mode and
+// the zoom button that steps the editor's zoom. It has no help of its own, so its buttons
+// keep working in help mode.
 class Header final : public Widget {
 public:
     Header(EditorContext& context, WidgetRoot& root, Rect rect);

@@ -108,6 +108,13 @@ private:
 
 std::filesystem::path freshDirectory(const char* name) { return kit::test::freshDirectory("kit-editor", name); }
 
+std::string textOf(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 class EditorWindowTest : public EmbeddedEditorTest {
 protected:
     Plugin& product() override { return plugin; }
@@ -383,10 +390,7 @@ TEST_F(EditorWindowTest, LogoIsWrittenAsSvgAndStraightAlphaPngs) {
     ScopedEnv env("KIT_SHOT_LOGO", base);
     EditorWindow& w = open();
     settle(w);
-    std::ifstream svg(base + ".svg");
-    std::stringstream text;
-    text << svg.rdbuf();
-    EXPECT_EQ(text.str(), glyph::markSvg({kMark, 2}, 0xD4BDFF));
+    EXPECT_EQ(textOf(base + ".svg"), glyph::markSvg({kMark, 2}, 0xD4BDFF));
 
     const FrameImage png = loadFrame(base + ".png");
     ASSERT_EQ(png.width, 256);
@@ -434,10 +438,7 @@ TEST_F(AcmeEditorWindowTest, ShowsTheBrandsCreditPaletteAndMark) {
     settle(w);
     EXPECT_EQ(w.root().creditText, "Acme tools for tests");
     EXPECT_EQ(ui::currentPalette, &kAcmeBrand.palette);
-    std::ifstream svg(base + ".svg");
-    std::stringstream text;
-    text << svg.rdbuf();
-    EXPECT_EQ(text.str(), glyph::markSvg(kAcmeBrand.mark, kAcmeBrand.palette.accent));
+    EXPECT_EQ(textOf(base + ".svg"), glyph::markSvg(kAcmeBrand.mark, kAcmeBrand.palette.accent));
     std::filesystem::remove_all(dir);
 }
 

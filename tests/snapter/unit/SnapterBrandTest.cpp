@@ -22,23 +22,22 @@ TEST(SnapterBrand, TheHeaderShowsTheMakerAndTheCredit) {
     EXPECT_EQ(snapter.editorContext().brand().creditText, "Quorvik by Mr. ozr");
 }
 
+// The layout starts with the Sound field; without the editor part nothing is placed.
 TEST(SnapterBrand, OnlyTheModulesDefinitionHasTheEditor) {
-    ozr::Snapter full(nullptr, ozr::kSnapterWithEditor);
-    EXPECT_NE(full.extension(CLAP_EXT_GUI), nullptr);
-    kit::ui::WidgetRoot root;
-    root.reset({880, 600});
-    full.buildEditor(root);
-    ASSERT_FALSE(root.widgets().empty());
-    const auto* first = dynamic_cast<const kit::ui::Field*>(root.widgets().front().get());
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->title(), "Sound");
-
-    ozr::Snapter bare(nullptr, ozr::kSnapterWithoutEditor);
-    EXPECT_EQ(bare.extension(CLAP_EXT_GUI), nullptr);
-    kit::ui::WidgetRoot empty;
-    empty.reset({880, 600});
-    bare.buildEditor(empty);
-    EXPECT_TRUE(empty.widgets().empty());
+    struct Case {
+        const kit::ProductDefinition* product;
+        bool editor;
+    };
+    for (const Case& c : {Case{&ozr::kSnapterWithEditor, true}, Case{&ozr::kSnapterWithoutEditor, false}}) {
+        ozr::Snapter snapter(nullptr, *c.product);
+        EXPECT_EQ(snapter.extension(CLAP_EXT_GUI) != nullptr, c.editor);
+        kit::ui::WidgetRoot root;
+        root.reset({880, 600});
+        snapter.buildEditor(root);
+        const auto* first =
+            root.widgets().empty() ? nullptr : dynamic_cast<const kit::ui::Field*>(root.widgets().front().get());
+        EXPECT_EQ(first && first->title() == "Sound", c.editor);
+    }
 }
 
 } // namespace

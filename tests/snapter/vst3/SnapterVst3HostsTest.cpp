@@ -73,9 +73,13 @@ TEST(SnapterVst3Hosts, ArdourReopensASessionSavedWithLookaheadOn) {
     for (bool loadWhileRunning : {true, false}) {
         Vst3Plugin p(snapter());
         p.behaveLikeArdour();
-        if (loadWhileRunning) ASSERT_TRUE(p.start(kRate, kBlock));
+        if (loadWhileRunning) {
+            ASSERT_TRUE(p.start(kRate, kBlock));
+        }
         ardourLoadsState(p, state);
-        if (!loadWhileRunning) ASSERT_TRUE(p.start(kRate, kBlock));
+        if (!loadWhileRunning) {
+            ASSERT_TRUE(p.start(kRate, kBlock));
+        }
         silence(p, 0.02);
         for (int turn = 0; turn < 3; ++turn) p.idle();
         expectNoCallFromWithin(p);
