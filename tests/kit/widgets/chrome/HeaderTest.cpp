@@ -44,7 +44,9 @@ constexpr std::uint32_t kTextDim = 0x9B948B;
 
 // The middle rows of the runs of text drawn inside r in a colour (0x00RRGGBB), top to bottom.
 std::vector<float> textRows(const HeadlessCanvas& canvas, Rect r, std::uint32_t rgb) {
-    const auto channel = [](float v, std::uint32_t byte) { return std::abs(v * 255.0f - static_cast<float>(byte & 0xFF)) < 0.5f; };
+    const auto channel = [](float v, std::uint32_t byte) {
+        return std::abs(v * 255.0f - static_cast<float>(byte & 0xFF)) < 0.5f;
+    };
     std::vector<float> rows;
     for (const HeadlessCanvas::Mark& t : canvas.marks) {
         const bool inside = t.bounds.x >= r.x && t.bounds.y >= r.y && t.bounds.x + t.bounds.width <= r.x + r.width &&
