@@ -29,11 +29,12 @@ const kit::ParamSpec kParams[] = {
 };
 const clap_plugin_descriptor kDescriptor{kit::kClapVersion, "com.quorvik.kit-ui-bench", "Kit UI Bench", "Quorvik", "",
                                          "", "", "0.0.1", "", nullptr};
+const kit::ProductDefinition kProduct{.descriptor = &kDescriptor, .params = kParams, .brand = kit::test::kTestBrand};
 
 // Sixteen factory presets in six categories, as a product has them.
 class BenchProduct final : public kit::Plugin {
 public:
-    BenchProduct() : Plugin(nullptr, &kDescriptor, kParams, std::size(kParams)) {
+    BenchProduct() : Plugin(nullptr, kProduct) {
         const char* categories[] = {"Kick", "Snare", "Drums", "Room", "Bass", "Keys"};
         for (int i = 0; i < 16; ++i)
             presets_.push_back({"Factory " + std::to_string(i), categories[i % 6], "kit-state 1\ngain=0.5\n"});

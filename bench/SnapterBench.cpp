@@ -13,8 +13,8 @@
 #include "kit/clapapi/ClapApi.h"
 #include "kit/plugin/DenormalGuard.h"
 #include "product/snapter/Snapter.h"
-#include "product/snapter/SnapterDescriptor.h"
 #include "product/snapter/SnapterParams.h"
+#include "product/snapter/SnapterWithoutEditor.h"
 #include "tests/snapter/unit/ReferenceShaper.h"
 
 namespace {
@@ -89,7 +89,7 @@ void runBlocks(benchmark::State& state, const Signal& in, Process&& process) {
 }
 
 std::unique_ptr<ozr::Snapter> makeSnapter(const Setting& setting) {
-    auto plugin = std::make_unique<ozr::Snapter>(nullptr, &ozr::kSnapterDescriptor);
+    auto plugin = std::make_unique<ozr::Snapter>(nullptr, ozr::kSnapterWithoutEditor);
     plugin->params().setValue(ozr::kAttack, 60.0);
     plugin->params().setValue(ozr::kSustain, -40.0);
     plugin->params().setValue(ozr::kClip, 1.0);

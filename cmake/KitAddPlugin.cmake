@@ -1,5 +1,5 @@
 # kit_add_plugin(<module target> NAME <file name> VERSION <x.y.z> VENDOR <maker> PRODUCT <name>
-#                DESCRIPTION <text> [OUTPUT_DIR <folder>] [NO_INSTALL])
+#                DESCRIPTION <text> [OUTPUT_DIR <folder>] [NO_INSTALL] [WINDOWS_INSTALLER])
 #
 # Makes a plug-in's files from a MODULE target that holds its clap_entry and the VST3 entry
 # points (kit_vst3_exports): one library that serves both formats.
@@ -8,15 +8,17 @@
 #   OUTPUT_DIR/NAME.clap                                  a copy of the bundle's library
 # It exports only the entry points (a version script; on Windows a definition file), gives the
 # Windows DLL a version resource from VERSION, VENDOR, PRODUCT and DESCRIPTION, and, on Linux and
-# unless NO_INSTALL, adds the install rules (cmake/KitInstallDirs.cmake chooses the folders).
+# unless NO_INSTALL, adds the install rules (cmake/KitInstallDirs.cmake chooses the folders);
+# with WINDOWS_INSTALLER a Windows build also makes the installer (cmake/KitWindowsInstaller.cmake).
 # Every file is written below OUTPUT_DIR (default: the build folder's out/) and the current
-# binary folder, never elsewhere. The target gets the properties KIT_CLAP_FILE, KIT_VST3_BUNDLE
-# and, where one is written, KIT_MODULEINFO_FILE.
+# binary folder, never elsewhere. The target gets the properties KIT_CLAP_FILE, KIT_VST3_BUNDLE,
+# KIT_VENDOR, KIT_PRODUCT and KIT_VERSION and, where one is written, KIT_MODULEINFO_FILE.
 include_guard(GLOBAL)
 set(KIT_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}" CACHE INTERNAL "The framework's CMake files")
+include("${KIT_CMAKE_DIR}/KitWindowsInstaller.cmake")
 
 function(kit_add_plugin target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "NAME;VERSION;VENDOR;PRODUCT;DESCRIPTION;OUTPUT_DIR" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL;WINDOWS_INSTALLER" "NAME;VERSION;VENDOR;PRODUCT;DESCRIPTION;OUTPUT_DIR" "")
   foreach(required NAME VERSION VENDOR PRODUCT DESCRIPTION)
     if(NOT arg_${required})
       message(FATAL_ERROR "kit_add_plugin(${target}): ${required} is missing")
@@ -73,7 +75,8 @@ function(kit_add_plugin target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:${target}>" "${clap_file}"
     COMMENT "Copying the module to ${name}.clap")
-  set_target_properties(${target} PROPERTIES KIT_CLAP_FILE "${clap_file}" KIT_VST3_BUNDLE "${bundle}")
+  set_target_properties(${target} PROPERTIES KIT_CLAP_FILE "${clap_file}" KIT_VST3_BUNDLE "${bundle}"
+    KIT_VENDOR "${arg_VENDOR}" KIT_PRODUCT "${arg_PRODUCT}" KIT_VERSION "${arg_VERSION}")
 
   # moduleinfo.json is written from the built module's own factory, so only where the build can
   # load what it builds (the tool exists only there).
@@ -90,7 +93,10 @@ function(kit_add_plugin target)
     set_target_properties(${target} PROPERTIES KIT_MODULEINFO_FILE "${moduleinfo}")
   endif()
 
-  # Installing is for Linux; Windows users get an installer (cmake/KitWindowsInstaller.cmake).
+  # Installing is for Linux; Windows users get an installer.
+  if(WIN32 AND arg_WINDOWS_INSTALLER)
+    kit_add_windows_installer(${target} PRODUCT "${arg_PRODUCT}" VENDOR "${arg_VENDOR}" VERSION "${arg_VERSION}")
+  endif()
   if(NOT WIN32 AND NOT arg_NO_INSTALL)
     # Plug-ins are loaded, never run: plain files, as Debian wants shared objects.
     install(CODE "

@@ -37,20 +37,23 @@ target_link_libraries(kit_vst3_testhost PUBLIC kit_vst3 PRIVATE user32 kit_warni
 # Under Wine the build machine's root is the drive Z:.
 set(snapter_module "Z:$<TARGET_FILE:snapter_clap>")
 
+include(TestPrograms.cmake)
+
 # The framework's platform layer on Windows and the preset store on its file system.
-add_executable(kit_windows_tests
+kit_add_unit_tests(kit_windows_tests LIBRARIES kit_core kit_ui kit_fonts kit_testhost user32 SOURCES
   kit/platform/WindowsPlatformTest.cpp
   kit/plugin/PluginPresetsTest.cpp
   kit/presets/PresetStoreTest.cpp
 )
-target_include_directories(kit_windows_tests PRIVATE "${PROJECT_SOURCE_DIR}")
-target_link_libraries(kit_windows_tests PRIVATE kit_core kit_ui kit_fonts kit_testhost GTest::gtest_main user32
-  kit_warnings)
-set_target_properties(kit_windows_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
 
 # Snapter's DLL through CLAP and VST3: the module tests of the Linux build, the editor in a
 # Win32 window, and the sound against the Linux build's.
-add_executable(snapter_windows_tests
+kit_add_unit_tests(snapter_windows_tests LIBRARIES kit_testhost kit_vst3_testhost kit_stb user32 version
+  DEFINITIONS
+  KIT_SNAPTER_MODULE="${snapter_module}"
+  KIT_SNAPTER_CLAP_FILE="Z:$<TARGET_PROPERTY:snapter_clap,KIT_CLAP_FILE>"
+  KIT_SNAPTER_VERSION="${CMAKE_PROJECT_VERSION}"
+  SOURCES
   snapter/module/EntryTest.cpp
   snapter/module/LookaheadTest.cpp
   snapter/module/ParamKeysTest.cpp
@@ -64,21 +67,13 @@ add_executable(snapter_windows_tests
   snapter/windows/VersionResourceTest.cpp
   snapter/windows/WindowsEditorTest.cpp
 )
-target_include_directories(snapter_windows_tests PRIVATE "${PROJECT_SOURCE_DIR}")
-target_link_libraries(snapter_windows_tests PRIVATE kit_testhost kit_vst3_testhost kit_stb GTest::gtest_main user32
-  version kit_warnings)
-target_compile_definitions(snapter_windows_tests PRIVATE
-  KIT_SNAPTER_MODULE="${snapter_module}"
-  KIT_SNAPTER_CLAP_FILE="Z:$<TARGET_PROPERTY:snapter_clap,KIT_CLAP_FILE>"
-  KIT_SNAPTER_VERSION="${CMAKE_PROJECT_VERSION}")
-set_target_properties(snapter_windows_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
 add_dependencies(snapter_windows_tests snapter_clap)
 
 # What tests/installer-tests.sh needs to know of the installer.
 file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/tests/installer-test.env" CONTENT
 "installer='Z:$<TARGET_PROPERTY:snapter_clap,KIT_INSTALLER_FILE>'
-version='${CMAKE_PROJECT_VERSION}'
-vendor='Quorvik'
-product='Snapter'
-name='quorvik-snapter'
+version='$<TARGET_PROPERTY:snapter_clap,KIT_VERSION>'
+vendor='$<TARGET_PROPERTY:snapter_clap,KIT_VENDOR>'
+product='$<TARGET_PROPERTY:snapter_clap,KIT_PRODUCT>'
+name='$<TARGET_PROPERTY:snapter_clap,OUTPUT_NAME>'
 ")

@@ -14,7 +14,7 @@ layers=(
   kit/platform
   kit/platform/linux
   kit/platform/windows
-  kit/brand               # plain data: palettes, marks
+  kit/brand               # plain data: brands, palettes, marks
   kit/menu                # plain data: menu items and their CLAP form
   kit/params
   kit/state

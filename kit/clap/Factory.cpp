@@ -6,18 +6,24 @@
 
 namespace kit::clap {
 
-const clap_plugin_descriptor* descriptorAt(const FactoryDefinition& def, std::uint32_t index) {
-    return index == 0 ? def.descriptor : nullptr;
+const clap_plugin_descriptor* descriptorAt(ProductList products, std::uint32_t index) {
+    return index < products.size() ? products[index]->descriptor : nullptr;
 }
 
-const clap_plugin* createPlugin(const FactoryDefinition& def, const clap_host* host, const char* pluginId) noexcept {
-    if (!pluginId || !def.descriptor || std::strcmp(pluginId, def.descriptor->id) != 0) return nullptr;
-    try {
-        Plugin* plugin = def.create(host);
-        return plugin ? plugin->clapPlugin() : nullptr;
-    } catch (...) {
-        return nullptr;
+const clap_plugin* createPlugin(ProductList products, const clap_host* host, const char* pluginId) noexcept {
+    if (!pluginId) return nullptr;
+    for (const ProductDefinition* product : products) {
+        const clap_plugin_descriptor* d = product->descriptor;
+        if (!d || !d->id || std::strcmp(pluginId, d->id) != 0) continue;
+        if (!product->create) return nullptr;
+        try {
+            Plugin* plugin = product->create(host, *product);
+            return plugin ? plugin->clapPlugin() : nullptr;
+        } catch (...) {
+            return nullptr;
+        }
     }
+    return nullptr;
 }
 
 const void* answerFactory(const char* factoryId, const clap_plugin_factory* factory) {

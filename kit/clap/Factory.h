@@ -1,24 +1,22 @@
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "kit/clapapi/ClapApi.h"
+#include "kit/plugin/ProductDefinition.h"
 
-namespace kit {
-class Plugin;
-}
-
-// Glue between a product's static CLAP factory and kit::Plugin.
+// What a module's plug-in factory answers, over the products the module holds, in their
+// order (kit/clap/Entry.h makes the factory and the entry of a list). Any thread, as CLAP
+// allows the factory's calls.
 namespace kit::clap {
 
-struct FactoryDefinition {
-    const clap_plugin_descriptor* descriptor;
-    // Constructs the product and gives it its look; may throw.
-    Plugin* (*create)(const clap_host* host);
-};
+using ProductList = std::span<const ProductDefinition* const>;
 
-const clap_plugin_descriptor* descriptorAt(const FactoryDefinition& def, std::uint32_t index);
-// Null for an id that is not the descriptor's (compared exactly) or when construction fails.
-const clap_plugin* createPlugin(const FactoryDefinition& def, const clap_host* host, const char* pluginId) noexcept;
+// The descriptor of the product at index; null past the end.
+const clap_plugin_descriptor* descriptorAt(ProductList products, std::uint32_t index);
+// The product whose descriptor has the id (compared exactly), constructed for the host; null
+// for an unknown id, a product without a create function or when construction fails.
+const clap_plugin* createPlugin(ProductList products, const clap_host* host, const char* pluginId) noexcept;
 // The entry's get_factory: only the plug-in factory is answered.
 const void* answerFactory(const char* factoryId, const clap_plugin_factory* factory);
 

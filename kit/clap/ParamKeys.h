@@ -4,13 +4,13 @@
 // field and a parameter's display name is not a stable identifier, so tools of our own
 // (the offline renderer) ask for keys through this extension instead.
 //
-// ABI, version 1: get_extension(plugin, "com.quorvik.kit.param-keys/1") returns a pointer
+// ABI, version 1: get_extension(plugin, "kit.param-keys/1") returns a pointer
 // to kit_plugin_param_keys, or null when the plug-in does not offer it.
 #include "kit/clapapi/ClapApi.h"
 
 extern "C" {
 
-static const char KIT_EXT_PARAM_KEYS[] = "com.quorvik.kit.param-keys/1";
+static const char KIT_EXT_PARAM_KEYS[] = "kit.param-keys/1";
 
 typedef struct kit_plugin_param_keys {
     // Copies the state key of the parameter with this id into `key`, cut to capacity - 1

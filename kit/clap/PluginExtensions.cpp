@@ -119,7 +119,7 @@ bool stateLoad(const clap_plugin* p, const clap_istream* stream) {
 
 const clap_plugin_state kState{stateSave, stateLoad};
 
-// ---- com.quorvik.kit.presets/1 ----
+// ---- kit.presets/1 ----
 
 bool presetsList(const clap_plugin* p, void* context, void (*add)(void*, const char*, const char*)) {
     auto* self = Plugin::fromClap(p);

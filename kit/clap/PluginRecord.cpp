@@ -98,14 +98,15 @@ Plugin* Plugin::fromClap(const clap_plugin* plugin) {
 
 const void* Plugin::extension(const char* id) const {
     const std::string_view s(id);
-    if (s == CLAP_EXT_NOTE_PORTS) return mode_ == PluginMode::Effect ? nullptr : clap::notePortsExtension();
+    if (s == CLAP_EXT_NOTE_PORTS) return mode() == PluginMode::Effect ? nullptr : clap::notePortsExtension();
     if (s == CLAP_EXT_LATENCY) return clap::latencyExtension();
     if (s == CLAP_EXT_RENDER) return clap::renderExtension();
     if (s == CLAP_EXT_PARAMS) return clap::paramsExtension();
     if (s == CLAP_EXT_STATE) return clap::stateExtension();
     if (s == CLAP_EXT_AUDIO_PORTS) return clap::audioPortsExtension();
-    if (editorSupport_ && s == CLAP_EXT_GUI) return editorSupport_->gui;
-    if (editorSupport_ && s == CLAP_EXT_TIMER_SUPPORT) return editorSupport_->timer;
+    const EditorSupport* editor = product_.editor;
+    if (editor && s == CLAP_EXT_GUI) return editor->gui;
+    if (editor && s == CLAP_EXT_TIMER_SUPPORT) return editor->timer;
     // Private extensions of ours, for our own tools.
     if (s == KIT_EXT_PRESETS) return clap::presetsExtension();
     if (s == KIT_EXT_PARAM_KEYS) return clap::paramKeysExtension();

@@ -4,7 +4,7 @@
 // Main thread only, like the state extension.
 #include "kit/clapapi/ClapApi.h"
 
-static CLAP_CONSTEXPR const char KIT_EXT_PRESETS[] = "com.quorvik.kit.presets/1";
+static CLAP_CONSTEXPR const char KIT_EXT_PRESETS[] = "kit.presets/1";
 
 #ifdef __cplusplus
 extern "C" {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 extern "C" {
@@ -23,7 +22,7 @@ extern "C" {
 #include "kit/widgets/controls/ParameterMenu.h"
 #include "kit/widgets/chrome/PresetWidgets.h"
 #include "kit/widgets/chrome/Header.h"
-#include "kit/brand/Palette.h"
+#include "kit/brand/Brand.h"
 #include "kit_nanovg_gl.h"
 
 namespace kit {
@@ -71,8 +70,7 @@ EditorWindow::EditorWindow(const EditorPorts& ports) : ports_(ports) {
     root_.productTitle = d && d->name ? d->name : "";
     root_.productHelp = std::string(ports.look.helpText());
     root_.versionText = d && d->version ? d->version : "";
-    const bool ownVendor = d && d->vendor && std::strcmp(d->vendor, "ozr") == 0;
-    root_.creditText = ownVendor ? "" : "Quorvik by Mr. ozr";
+    root_.creditText = std::string(ports_.look.brand().creditText);
     assemble();
 
     world_ = puglNewWorld(PUGL_MODULE, 0);
@@ -314,11 +312,12 @@ void EditorWindow::frame() {
     ++framesThisSecond_;
     busiestSecond_ = std::max(busiestSecond_, framesThisSecond_);
 
-    ui::currentPalette = ports_.look.palette();
+    const Brand& brand = ports_.look.brand();
+    ui::currentPalette = &brand.palette;
     if (vg_ && !logoWritten_) {
         logoWritten_ = true;
         if (const char* base = snapshot::variable("KIT_SHOT_LOGO"))
-            snapshot::writeLogo(vg_, ports_.look.mark(), ui::currentPalette ? ui::currentPalette->accent : 0xFFFFFF, base);
+            snapshot::writeLogo(vg_, brand.mark, brand.palette.accent, base);
     }
     if (vg_) root_.renderOffscreen(vg_, static_cast<float>(zoom_), dt);
 

@@ -33,8 +33,8 @@ public:
     virtual void setZoom(double zoom) = 0;
 };
 
-// What a product's editor part installs in the plug-in: how to open a window, and the GUI
-// and timer extensions hosts reach it through. Without it the plug-in offers no GUI.
+// What a product's editor part hands over in its definition: how to open a window, and the
+// GUI and timer extensions hosts reach it through. Without it the plug-in offers no GUI.
 struct EditorSupport {
     std::unique_ptr<Editor> (*create)(const EditorPorts& ports);
     const clap_plugin_gui* gui;

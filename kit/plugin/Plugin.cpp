@@ -4,15 +4,14 @@
 
 #include "kit/plugin/HostServices.h"
 #include "kit/presets/PresetFolder.h"
-#include "kit/brand/Palette.h"
 
 namespace kit {
 
-Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, const ParamSpec* table,
-               std::size_t count)
-    : host_(host), params_(table, count), presets_(*this, history_, descriptor ? presetFolder(*descriptor) : std::nullopt),
-      palette_(ui::findPalette("graphite")) {
-    clap_.desc = descriptor;
+Plugin::Plugin(const clap_host* host, const ProductDefinition& product)
+    : host_(host), product_(product), params_(product.params.data(), product.params.size()),
+      presets_(*this, history_,
+               product.descriptor ? presetFolder(*product.descriptor, product.brand.presetFolder) : std::nullopt) {
+    clap_.desc = product.descriptor;
     fillRecord();
 }
 
@@ -23,6 +22,9 @@ Plugin::~Plugin() { closeEditor(); }
 // ---- framework defaults of the hooks ----
 
 void Plugin::reset() {}
+void Plugin::buildEditor(ui::WidgetRoot& root) {
+    if (product_.layout) product_.layout(*this, root);
+}
 bool Plugin::isResizable() const { return false; }
 Size Plugin::minimumEditorSize() const { return defaultEditorSize(); }
 std::uint32_t Plugin::latencySamples() const { return 0; }
@@ -43,12 +45,6 @@ bool Plugin::hasDice() const { return false; }
 void Plugin::dice(std::uint32_t) {}
 void Plugin::mutate(std::uint32_t) {}
 ParamSpec Plugin::displaySpec(const ParamSpec& spec) const { return spec; }
-
-void Plugin::setLook(std::string_view paletteKey, glyph::MarkPath mark, PluginMode mode) {
-    palette_ = ui::findPalette(paletteKey);
-    mark_ = mark;
-    mode_ = mode;
-}
 
 // ---- lifecycle ----
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "kit/clapapi/ClapApi.h"
-#include "kit/brand/MarkPath.h"
 #include "kit/history/Snapshot.h"
 #include "kit/plugin/ChangeHistory.h"
 #include "kit/plugin/EditorFrame.h"
@@ -26,6 +25,7 @@
 #include "kit/plugin/EditorPorts.h"
 #include "kit/plugin/PluginMode.h"
 #include "kit/plugin/ProcessBlock.h"
+#include "kit/plugin/ProductDefinition.h"
 #include "kit/plugin/Size.h"
 #include "kit/presets/FactoryPreset.h"
 #include "kit/presets/PresetEntry.h"
@@ -37,11 +37,11 @@ namespace kit {
 
 namespace ui {
 class WidgetRoot;
-struct Palette;
 }
 
-// The framework's plug-in object. A product derives from it, hands it a parameter table
-// and overrides the hooks below; the host only ever sees the embedded clap_plugin record.
+// The framework's plug-in object. A product derives from it, hands it its definition (the
+// descriptor, the parameter table, the brand, the mode and the editor part) and overrides the
+// hooks below; the host only ever sees the embedded clap_plugin record.
 // Its operations live in one file per concern: the record and its extensions
 // (PluginRecord.cpp), the process call (PluginProcess.cpp), the editor's edits
 // (PluginEdits.cpp), the host's context menu (PluginHostMenu.cpp), the state text
@@ -60,8 +60,7 @@ class Plugin : public ParameterPort,
                public Presets::Setting,
                public EditorFrame::Product {
 public:
-    Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, const ParamSpec* table,
-           std::size_t count);
+    Plugin(const clap_host* host, const ProductDefinition& product);
     Plugin(const Plugin&) = delete;
     Plugin& operator=(const Plugin&) = delete;
 
@@ -71,7 +70,8 @@ public:
     virtual void reset();
     virtual void processBlock(ProcessBlock& block) = 0;
     Size defaultEditorSize() const override = 0;
-    void buildEditor(ui::WidgetRoot& root) override = 0;
+    // The product's widgets; by default the definition's layout places them.
+    void buildEditor(ui::WidgetRoot& root) override;
     bool isResizable() const override;
     Size minimumEditorSize() const override;
     virtual std::uint32_t latencySamples() const;
@@ -104,12 +104,9 @@ public:
     HostCallState& hostCalls() { return hostCalls_; }
 #endif
 
-    // Set by the factory right after construction.
-    // The palette is looked up by name; an unknown name leaves no palette.
-    void setLook(std::string_view paletteKey, glyph::MarkPath mark, PluginMode mode);
-    const ui::Palette* palette() const override { return palette_; }
-    glyph::MarkPath mark() const override { return mark_; }
-    PluginMode mode() const { return mode_; }
+    const ProductDefinition& product() const { return product_; }
+    const Brand& brand() const override { return product_.brand; }
+    PluginMode mode() const { return product_.mode; }
 
     const clap_host* host() const { return host_; }
     const clap_plugin_descriptor* descriptor() const override { return clap_.desc; }
@@ -130,10 +127,9 @@ public:
     bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) const override;
     bool performHostMenu(std::uint32_t id, clap_id action) const override;
 
-    // The editor window (main thread). The editor part of a product installs its support;
-    // without it the plug-in offers no GUI.
+    // The editor window (main thread); without the definition's editor part the plug-in
+    // offers no GUI.
     EditorPorts editorPorts() { return {*this, history_, presets_, frame_, *this}; }
-    void setEditorSupport(const EditorSupport* support) { editorSupport_ = support; }
     Editor* editor() const { return frame_.window(); }
     // Builds a new editor window (replacing an open one) and registers the 16 ms timer.
     bool createEditor();
@@ -225,6 +221,7 @@ private:
     HostCallState hostCalls_;
 #endif
     const clap_host* host_;
+    const ProductDefinition& product_;
     ParamSet params_;
     EditEventQueue edits_;
     EditBacklog editBacklog_;                 // main thread
@@ -232,10 +229,7 @@ private:
     EditorFrame frame_{*this, host_};
     ChangeHistory history_{*this};
     Presets presets_;
-    const ui::Palette* palette_ = nullptr;
-    glyph::MarkPath mark_{};
     clap_id editorTimer_ = CLAP_INVALID_ID;
-    const EditorSupport* editorSupport_ = nullptr;
     double sampleRate_ = 48000.0;
     std::atomic<std::uint32_t> reportedLatency_{0};
     std::uint64_t framesWaitedForRestart_ = 0; // audio thread
@@ -247,7 +241,6 @@ private:
     std::atomic<bool> callbackRequested_{false}; // one main-thread callback asked for at a time
     bool active_ = false;
     bool offline_ = false;
-    PluginMode mode_ = PluginMode::Effect;
     NoteQueue notes_;
 };
 

@@ -5,8 +5,8 @@
 namespace kit {
 
 bool Plugin::createEditor() {
-    if (!editorSupport_) return false;
-    std::unique_ptr<Editor> fresh = editorSupport_->create(editorPorts());
+    if (!product_.editor) return false;
+    std::unique_ptr<Editor> fresh = product_.editor->create(editorPorts());
     if (!fresh) return false;
     frame_.open(std::move(fresh));
     if (editorTimer_ == CLAP_INVALID_ID) {

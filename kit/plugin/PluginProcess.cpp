@@ -35,7 +35,7 @@ clap_process_status Plugin::process(const clap_process* data) {
     DenormalGuard ftz;
     drainEdits(data->out_events);
     PluginSink sink(*this);
-    const bool usable = runSubBlocks(*data, {mode_, hasSidechain(), sampleRate_}, notes_, sink);
+    const bool usable = runSubBlocks(*data, {mode(), hasSidechain(), sampleRate_}, notes_, sink);
     followLatencyChange(data->frames_count);
     if (!usable) passThrough(*data);
     return CLAP_PROCESS_CONTINUE;

@@ -10,9 +10,11 @@
 
 namespace kit {
 
-std::optional<std::filesystem::path> presetFolder(const clap_plugin_descriptor& descriptor) {
-    const std::string_view vendor = descriptor.vendor ? descriptor.vendor : "";
-    const std::filesystem::path sub = vendor == "ozr" ? std::filesystem::path("ozr") / "kit" : "Quorvik";
+std::optional<std::filesystem::path> presetFolder(const clap_plugin_descriptor& descriptor,
+                                                  std::string_view makerFolder) {
+    // The brand writes "/" between nested folders; the path takes the system's separator.
+    std::filesystem::path sub = platform::narrowPath(makerFolder);
+    sub.make_preferred();
     const std::filesystem::path id = platform::narrowPath(descriptor.id ? descriptor.id : "");
     if (const char* presets = std::getenv("KIT_PRESETS")) return platform::narrowPath(presets) / id;
     if (const char* appData = std::getenv("APPDATA")) return platform::narrowPath(appData) / sub / id;

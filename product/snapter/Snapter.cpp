@@ -33,8 +33,7 @@ float unit(double percent, double lo, double hi) { return static_cast<float>(std
 
 } // namespace
 
-Snapter::Snapter(const clap_host* host, const clap_plugin_descriptor* descriptor)
-    : kit::Plugin(host, descriptor, kSnapterParams.data(), kSnapterParams.size()) {}
+Snapter::Snapter(const clap_host* host, const kit::ProductDefinition& product) : kit::Plugin(host, product) {}
 
 std::uint32_t Snapter::latencySamples() const {
     return params().getValue(kLookahead) > 0.5 ? lookaheadFrames(sampleRate()) : 0;
@@ -156,10 +155,6 @@ void Snapter::processBlock(kit::ProcessBlock& block) {
         applyOutput(xl, gain, outL, count, shares);
         applyOutput(xr, gain, outR, count, shares);
     }
-}
-
-void Snapter::buildEditor(kit::ui::WidgetRoot& root) {
-    if (layout_) layout_(*this, root);
 }
 
 std::string_view Snapter::helpText() const {

@@ -12,7 +12,7 @@ namespace ozr {
 // The transient shaper.
 class Snapter final : public kit::Plugin {
 public:
-    Snapter(const clap_host* host, const clap_plugin_descriptor* descriptor);
+    Snapter(const clap_host* host, const kit::ProductDefinition& product);
 
     void prepare(double sampleRate) override;
     void reset() override;
@@ -23,11 +23,6 @@ public:
     kit::Size defaultEditorSize() const override { return {880.0f, 600.0f}; }
     kit::Size minimumEditorSize() const override { return {880.0f, 520.0f}; }
     bool isResizable() const override { return true; }
-    // The editor part of the product places the widgets; without it (the benchmark, the DSP
-    // tests) the editor stays empty and no drawing code is linked.
-    using Layout = void (*)(Snapter& snapter, kit::ui::WidgetRoot& root);
-    void setLayout(Layout layout) { layout_ = layout; }
-    void buildEditor(kit::ui::WidgetRoot& root) override;
     std::string_view helpText() const override;
     std::span<const kit::FactoryPreset> factoryPresets() const override;
 
@@ -50,7 +45,6 @@ private:
     std::uint32_t fadeLeft_ = 0;
     std::uint32_t fadeLength_ = 1;
     std::uint64_t position_ = 0;
-    Layout layout_ = nullptr;
 };
 
 } // namespace ozr

@@ -10,6 +10,7 @@
 
 #include "kit/plugin/Plugin.h"
 #include "kit/state/StateText.h"
+#include "tests/kit/support/TestBrand.h"
 
 namespace {
 
@@ -23,11 +24,12 @@ const kit::ParamSpec kParams[] = {
 const char* kFeatures[] = {"audio-effect", nullptr};
 const clap_plugin_descriptor kDescriptor{kit::kClapVersion, "com.quorvik.kit-fuzz", "Fuzz", "Quorvik", "", "", "",
                                          "0.0.1", "fuzz", kFeatures};
+const kit::ProductDefinition kProduct{.descriptor = &kDescriptor, .params = kParams, .brand = kit::test::kTestBrand};
 
 // Keeps the product texts it is given and saves them back, as a product with its own data would.
 class FuzzProduct final : public kit::Plugin {
 public:
-    FuzzProduct() : kit::Plugin(nullptr, &kDescriptor, kParams, 3) {}
+    FuzzProduct() : kit::Plugin(nullptr, kProduct) {}
     void prepare(double) override {}
     void processBlock(kit::ProcessBlock&) override {}
     kit::Size defaultEditorSize() const override { return {500.0f, 400.0f}; }

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "kit/clap/Factory.h"
+#include "kit/clap/Entry.h"
 #include "kit/editor/GuiExtension.h"
 #include "kit/plugin/Plugin.h"
+#include "tests/kit/support/TestBrand.h"
 #include "tests/probe/ProbeApi.h"
 #include "tests/probe/ProbeEditor.h"
 
@@ -33,10 +34,9 @@ const Probe* gNewest = nullptr; // main thread
 
 class Probe final : public kit::Plugin {
 public:
-    Probe(const clap_host* host, const clap_plugin_descriptor* d, kit::PluginMode mode, bool sidechain)
-        : kit::Plugin(host, d, kParams.data(), kParams.size()), sidechain_(sidechain) {
-        setLook("graphite", {}, mode);
-        setEditorSupport(kit::editorWindowSupport());
+    // The probe with notes has the sidechain too, so that one probe shows both extra inputs.
+    Probe(const clap_host* host, const kit::ProductDefinition& product)
+        : kit::Plugin(host, product), sidechain_(product.mode == kit::PluginMode::EffectWithNotes) {
         gNewest = this;
     }
     ~Probe() override {
@@ -123,47 +123,48 @@ const char* kFeatures[] = {"audio-effect", nullptr};
 #define PROBE_DESCRIPTOR(ID, NAME)                                                                              \
     clap_plugin_descriptor { kit::kClapVersion, ID, NAME, "Quorvik", "", "", "", "0.0.1", "kit probe", kFeatures }
 
-const clap_plugin_descriptor kDescriptors[] = {
-    PROBE_DESCRIPTOR(kProbeEffectId, "Probe Effect"),
-    PROBE_DESCRIPTOR(kProbeNotesId, "Probe Notes"),
-    PROBE_DESCRIPTOR(kProbeNoteInputId, "Probe Note Input"),
-};
+const clap_plugin_descriptor kEffectDescriptor = PROBE_DESCRIPTOR(kProbeEffectId, "Probe Effect");
+const clap_plugin_descriptor kNotesDescriptor = PROBE_DESCRIPTOR(kProbeNotesId, "Probe Notes");
+const clap_plugin_descriptor kNoteInputDescriptor = PROBE_DESCRIPTOR(kProbeNoteInputId, "Probe Note Input");
 
-
-const clap_plugin* create(const clap_plugin_factory*, const clap_host* host, const char* id) {
-    for (int i = 0; i < 3; ++i) {
-        if (!id || std::strcmp(id, kDescriptors[i].id) != 0) continue;
-        auto* p = new Probe(host, &kDescriptors[i], static_cast<kit::PluginMode>(i), i == 1);
-        // Wrap the record's callbacks: the probe's process resets its call offset (the probe
-        // watches for frame 0 of a call), and get_extension adds the probe extension.
-        auto* rec = const_cast<clap_plugin*>(p->clapPlugin());
-        p->kitRecord = *rec;
-        rec->process = [](const clap_plugin* pl, const clap_process* d) {
-            probe(pl)->callOffset = 0;
-            return probe(pl)->kitRecord.process(pl, d);
-        };
-        rec->get_extension = [](const clap_plugin* pl, const char* eid) -> const void* {
-            if (eid && std::strcmp(eid, kProbeExtension) == 0) return &kExtension;
-            return probe(pl)->kitRecord.get_extension(pl, eid);
-        };
-        return rec;
-    }
-    return nullptr;
+kit::Plugin* createProbe(const clap_host* host, const kit::ProductDefinition& product) {
+    auto* p = new Probe(host, product);
+    // Wrap the record's callbacks: the probe's process resets its call offset (the probe
+    // watches for frame 0 of a call), and get_extension adds the probe extension; both go on
+    // to the record's own callbacks.
+    auto* rec = const_cast<clap_plugin*>(p->clapPlugin());
+    p->kitRecord = *rec;
+    rec->process = [](const clap_plugin* pl, const clap_process* d) {
+        probe(pl)->callOffset = 0;
+        return probe(pl)->kitRecord.process(pl, d);
+    };
+    rec->get_extension = [](const clap_plugin* pl, const char* eid) -> const void* {
+        if (eid && std::strcmp(eid, kProbeExtension) == 0) return &kExtension;
+        return probe(pl)->kitRecord.get_extension(pl, eid);
+    };
+    return p;
 }
 
-const clap_plugin_factory kFactory{
-    [](const clap_plugin_factory*) -> uint32_t { return 3; },
-    [](const clap_plugin_factory*, uint32_t i) -> const clap_plugin_descriptor* {
-        return i < 3 ? &kDescriptors[i] : nullptr;
-    },
-    create,
-};
+kit::ProductDefinition probeProduct(const clap_plugin_descriptor& descriptor, kit::PluginMode mode) {
+    return {.descriptor = &descriptor,
+            .params = kParams,
+            .brand = kit::test::kTestBrand,
+            .mode = mode,
+            .create = createProbe,
+            .editor = kit::editorWindowSupport()};
+}
+
+const kit::ProductDefinition kEffect = probeProduct(kEffectDescriptor, kit::PluginMode::Effect);
+const kit::ProductDefinition kNotes = probeProduct(kNotesDescriptor, kit::PluginMode::EffectWithNotes);
+const kit::ProductDefinition kNoteInput = probeProduct(kNoteInputDescriptor, kit::PluginMode::NoteInput);
 
 } // namespace
 
+// The probe's products, and a factory of the tests' own that names the probe made last.
+constexpr const clap_plugin_entry& kProducts = kit::clap::entry<kEffect, kNotes, kNoteInput>;
+
 extern "C" CLAP_EXPORT const clap_plugin_entry clap_entry{
-    kit::kClapVersion, [](const char*) { return true; }, [] {},
-    [](const char* id) -> const void* {
+    kit::kClapVersion, kProducts.init, kProducts.deinit, [](const char* id) -> const void* {
         if (id && std::strcmp(id, kProbeNewestFactory) == 0) return &kNewest;
-        return kit::clap::answerFactory(id, &kFactory);
+        return kProducts.get_factory(id);
     }};

@@ -1,7 +1,6 @@
 #include "kit/widgets/chrome/Header.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 #include "kit/glyph/Mark.h"
@@ -50,19 +49,15 @@ Rect Header::zoomButton() const {
     return {r.x + r.width - kMargin - kZoomWidth, r.y + (r.height - kButtonHeight) / 2.0f, kZoomWidth, kButtonHeight};
 }
 
-bool Header::ownVendor() const {
-    const clap_plugin_descriptor* d = look_.descriptor();
-    return d && d->vendor && std::strcmp(d->vendor, "ozr") == 0;
-}
+std::string Header::makerTitle() const { return std::string(look_.brand().makerTitle); }
 
-std::string Header::makerTitle() const { return ownVendor() ? "OZR" : "QUORVIK"; }
-
-std::string Header::creditLine() const { return ownVendor() ? "" : "by Mr. ozr"; }
+std::string Header::creditLine() const { return std::string(look_.brand().creditLine); }
 
 std::string Header::productName() const {
     const clap_plugin_descriptor* d = look_.descriptor();
     const std::string_view name = d && d->name ? d->name : "";
-    if (name.size() > 3 && name.starts_with("ozr ")) return std::string(name.substr(4));
+    const std::string_view prefix = look_.brand().namePrefix;
+    if (!prefix.empty() && name.starts_with(prefix)) return std::string(name.substr(prefix.size()));
     return std::string(name);
 }
 
@@ -94,7 +89,7 @@ void Header::draw(NVGcontext* vg) {
     nvgStroke(vg);
 
     const Rect m = markRect();
-    glyph::drawMark(vg, look_.mark(), {m.x, m.y, m.width, m.height}, paletteColour(&Palette::accent), 0.5f);
+    glyph::drawMark(vg, look_.brand().mark, {m.x, m.y, m.width, m.height}, paletteColour(&Palette::accent), 0.5f);
 
     const std::string credit = creditLine();
     const float tx = r.x + kMargin + kMarkSize + 10.0f;

@@ -12,10 +12,10 @@ namespace kit::ui {
 
 class WidgetRoot;
 
-// The bar across the top of the editor: the product's mark, the maker's and the product's
-// names, a credit line, the help button that switches the root's help mode and the zoom
-// button that steps the editor's zoom. It has no help of its own, so its buttons keep
-// working in help mode.
+// The bar across the top of the editor: the brand's mark, the maker's and the product's
+// names, the brand's credit line, the help button that switches the root's help mode and
+// the zoom button that steps the editor's zoom. It has no help of its own, so its buttons
+// keep working in help mode.
 class Header final : public Widget {
 public:
     Header(EditorSettingsPort& settings, const LookPort& look, WidgetRoot& root, Rect rect);
@@ -26,11 +26,10 @@ public:
     Rect markRect() const;
     Rect helpButton() const;
     Rect zoomButton() const;
-    // The maker's title ("QUORVIK", or "OZR" for the maker's own handle) and the credit
-    // line under it (empty for the handle).
+    // The brand's maker title and the credit line under it (none when empty).
     std::string makerTitle() const;
     std::string creditLine() const;
-    // The descriptor's name without a leading "ozr ".
+    // The descriptor's name without the brand's name prefix.
     std::string productName() const;
 
     void draw(NVGcontext* vg) override;
@@ -40,7 +39,6 @@ public:
     void hover(Point pos) override;
 
 private:
-    bool ownVendor() const;
     bool hoveredIn(Rect button) const;
 
     EditorSettingsPort& settings_;

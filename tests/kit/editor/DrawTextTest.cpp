@@ -14,6 +14,7 @@
 #include "kit/ui/TextStyle.h"
 #include "kit/ui/WidgetRoot.h"
 #include "tests/host/X11Window.h"
+#include "tests/kit/support/TestBrand.h"
 
 namespace kit::test {
 namespace {
@@ -24,6 +25,9 @@ const std::array<ParamSpec, 1> kParams{{
 
 const clap_plugin_descriptor kDescriptor{kClapVersion, "test.text", "Text Test", "Quorvik", "", "", "", "0.1", "",
                                          nullptr};
+
+const ProductDefinition kProduct{
+    .descriptor = &kDescriptor, .params = kParams, .brand = kTestBrand, .editor = editorWindowSupport()};
 
 struct Measured {
     float width = 0.0f;        // textWidth
@@ -55,9 +59,7 @@ private:
 
 class TextPlugin final : public Plugin {
 public:
-    TextPlugin() : Plugin(nullptr, &kDescriptor, kParams.data(), kParams.size()) {
-        setEditorSupport(editorWindowSupport());
-    }
+    TextPlugin() : Plugin(nullptr, kProduct) {}
     void prepare(double) override {}
     void processBlock(ProcessBlock&) override {}
     Size defaultEditorSize() const override { return {400.0f, 200.0f}; }

@@ -16,6 +16,8 @@
 namespace kit::test {
 namespace {
 
+const ProductDefinition kWithEditor = withEditor(kTestDefinition, editorWindowSupport(), nullptr);
+
 using Pixels = std::pair<std::uint32_t, std::uint32_t>;
 
 constexpr std::uint32_t kMost = std::numeric_limits<std::uint32_t>::max();
@@ -63,9 +65,8 @@ TEST(EditorSizeLimit, StateKeepsWhatWasReadAndTheWindowUsesASaneSize) {
         {"ui.width=4096\nui.height=4097\n", "ui.width=4096\nui.height=4097\n", {4096, 4096}},
     };
     for (const Case& c : cases) {
-        TestProduct p(nullptr, true);
-        p.setEditorSupport(editorWindowSupport());
-        ASSERT_TRUE(p.loadState(std::string("kit-state 1\n") + c.lines)) << c.lines;
+        TestProduct p(nullptr, true, kWithEditor);
+            ASSERT_TRUE(p.loadState(std::string("kit-state 1\n") + c.lines)) << c.lines;
         EXPECT_EQ(sizeLines(p), c.saved) << c.lines;
         ASSERT_TRUE(p.createEditor());
         EXPECT_EQ(windowSize(p), c.window) << c.lines;
@@ -77,8 +78,7 @@ TEST(EditorSizeLimit, StateKeepsWhatWasReadAndTheWindowUsesASaneSize) {
 
 TEST(EditorSizeLimit, HostSizesAreFittedToTheLimitAtEveryZoom) {
     for (const double zoom : {0.5, 1.15, 3.0}) {
-        TestProduct p(nullptr, true);
-        p.setEditorSupport(editorWindowSupport());
+        TestProduct p(nullptr, true, kWithEditor);
         p.editorFrame().setZoom(zoom);
         ASSERT_TRUE(p.createEditor());
         Editor& e = *p.editor();
@@ -98,9 +98,8 @@ TEST(EditorSizeLimit, RestoredHugeSizeReachesTheHostLimited) {
     for (const bool accept : {true, false}) {
         TestHost host;
         host.acceptResize = accept;
-        TestProduct p(host.clapHost(), true);
-        p.setEditorSupport(editorWindowSupport());
-        ASSERT_TRUE(p.createEditor());
+        TestProduct p(host.clapHost(), true, kWithEditor);
+            ASSERT_TRUE(p.createEditor());
         ASSERT_TRUE(p.loadState("kit-state 1\nui.zoom=2\nui.width=1e10\nui.height=inf\n"));
         ASSERT_FALSE(host.resizeRequests.empty());
         EXPECT_EQ(host.resizeRequests.back(), Pixels(8192, 600)) << accept;

@@ -20,6 +20,7 @@
 #include "tests/host/X11Window.h"
 #include "tests/kit/support/EmbeddedEditorTest.h"
 #include "tests/host/FrameImage.h"
+#include "tests/kit/support/TestBrand.h"
 
 #include <X11/Xlib.h>
 
@@ -36,6 +37,12 @@ const clap_plugin_descriptor kDescriptor{kClapVersion, "test.editor", "Editor Te
                                          nullptr};
 
 const glyph::MarkCommand kMark[] = {{0, 0.1f, 0.5f, 0, 0, 0, 0}, {1, 0.9f, 0.5f, 0, 0, 0, 0}};
+
+const Brand kBrand = testBrand(kLavender, {kMark, 2});
+const ProductDefinition kProduct{
+    .descriptor = &kDescriptor, .params = kParams, .brand = kBrand, .editor = editorWindowSupport()};
+const ProductDefinition kAcmeProduct{
+    .descriptor = &kDescriptor, .params = kParams, .brand = kAcmeBrand, .editor = editorWindowSupport()};
 
 struct DrawLog {
     std::atomic<int> draws{0};
@@ -74,10 +81,8 @@ private:
 
 class EditorPlugin final : public Plugin {
 public:
-    explicit EditorPlugin(DrawLog& log) : Plugin(nullptr, &kDescriptor, kParams.data(), kParams.size()), log_(log) {
-        setLook("lavender", {kMark, 2}, PluginMode::Effect);
-        setEditorSupport(editorWindowSupport());
-    }
+    explicit EditorPlugin(DrawLog& log, const ProductDefinition& product = kProduct)
+        : Plugin(nullptr, product), log_(log) {}
     void prepare(double) override {}
     void processBlock(ProcessBlock& b) override {
         for (int c = 0; c < 2; ++c)
@@ -102,6 +107,13 @@ private:
 };
 
 std::filesystem::path freshDirectory(const char* name) { return kit::test::freshDirectory("kit-editor", name); }
+
+std::string textOf(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 class EditorWindowTest : public EmbeddedEditorTest {
 protected:
@@ -378,10 +390,7 @@ TEST_F(EditorWindowTest, LogoIsWrittenAsSvgAndStraightAlphaPngs) {
     ScopedEnv env("KIT_SHOT_LOGO", base);
     EditorWindow& w = open();
     settle(w);
-    std::ifstream svg(base + ".svg");
-    std::stringstream text;
-    text << svg.rdbuf();
-    EXPECT_EQ(text.str(), glyph::markSvg({kMark, 2}, 0xD4BDFF));
+    EXPECT_EQ(textOf(base + ".svg"), glyph::markSvg({kMark, 2}, 0xD4BDFF));
 
     const FrameImage png = loadFrame(base + ".png");
     ASSERT_EQ(png.width, 256);
@@ -408,6 +417,28 @@ TEST_F(EditorWindowTest, LogoIsWrittenAsSvgAndStraightAlphaPngs) {
     EXPECT_EQ(corner[3], 255);
     EXPECT_EQ(dark.at(128, 128)[3], 255);
     (void)w;
+    std::filesystem::remove_all(dir);
+}
+
+// Another maker's brand, shown as the test brand is: its credit in the help overlay, its
+// palette in every frame and its mark in the logo files.
+class AcmeEditorWindowTest : public EmbeddedEditorTest {
+protected:
+    Plugin& product() override { return plugin; }
+
+    DrawLog log;
+    EditorPlugin plugin{log, kAcmeProduct};
+};
+
+TEST_F(AcmeEditorWindowTest, ShowsTheBrandsCreditPaletteAndMark) {
+    const auto dir = freshDirectory("acme");
+    const std::string base = (dir / "mark").string();
+    ScopedEnv env("KIT_SHOT_LOGO", base);
+    EditorWindow& w = open();
+    settle(w);
+    EXPECT_EQ(w.root().creditText, "Acme tools for tests");
+    EXPECT_EQ(ui::currentPalette, &kAcmeBrand.palette);
+    EXPECT_EQ(textOf(base + ".svg"), glyph::markSvg(kAcmeBrand.mark, kAcmeBrand.palette.accent));
     std::filesystem::remove_all(dir);
 }
 

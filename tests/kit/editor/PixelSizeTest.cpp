@@ -15,6 +15,7 @@
 #include "tests/host/TestHost.h"
 #include "tests/host/X11Window.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/kit/support/TestBrand.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -32,12 +33,13 @@ const std::array<ParamSpec, 1> kParams{{
 const clap_plugin_descriptor kDescriptor{kClapVersion, "test.pixels", "Pixel Test", "Quorvik", "", "", "", "0.1", "",
                                          nullptr};
 
+const ProductDefinition kProduct{
+    .descriptor = &kDescriptor, .params = kParams, .brand = kTestBrand, .editor = editorWindowSupport()};
+
 // Resizable, 880 x 600 by default and at least 880 x 520 unless a test lowers the minimum.
 class WidePlugin final : public Plugin {
 public:
-    explicit WidePlugin(const clap_host* host) : Plugin(host, &kDescriptor, kParams.data(), kParams.size()) {
-        setEditorSupport(editorWindowSupport());
-    }
+    explicit WidePlugin(const clap_host* host) : Plugin(host, kProduct) {}
     void prepare(double) override {}
     void processBlock(ProcessBlock&) override {}
     Size defaultEditorSize() const override { return {880.0f, 600.0f}; }

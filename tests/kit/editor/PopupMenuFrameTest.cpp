@@ -19,6 +19,7 @@
 #include "tests/kit/support/EmbeddedEditorTest.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/host/FrameImage.h"
+#include "tests/kit/support/TestBrand.h"
 
 #include <X11/Xlib.h>
 
@@ -33,12 +34,13 @@ const std::array<ParamSpec, 1> kParams{{
 const clap_plugin_descriptor kDescriptor{kClapVersion, "test.menu", "Menu Test", "Quorvik", "", "", "", "0.1", "",
                                          nullptr};
 
+const Brand kBrand = testBrand(kLavender);
+const ProductDefinition kProduct{
+    .descriptor = &kDescriptor, .params = kParams, .brand = kBrand, .editor = editorWindowSupport()};
+
 class MenuPlugin final : public Plugin {
 public:
-    MenuPlugin() : Plugin(nullptr, &kDescriptor, kParams.data(), kParams.size()) {
-        setLook("lavender", {}, PluginMode::Effect);
-        setEditorSupport(editorWindowSupport());
-    }
+    MenuPlugin() : Plugin(nullptr, kProduct) {}
     void prepare(double) override {}
     void processBlock(ProcessBlock&) override {}
     Size defaultEditorSize() const override { return {400.0f, 300.0f}; }

@@ -16,6 +16,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/host/FrameImage.h"
 #include "tests/kit/support/EmbeddedEditorTest.h"
+#include "tests/kit/support/TestBrand.h"
 
 
 namespace kit::test {
@@ -28,12 +29,14 @@ const std::array<ParamSpec, 1> kParams{{
 const clap_plugin_descriptor kDescriptor{kClapVersion, "test.presetui", "Preset Test", "Quorvik", "", "", "", "0.1", "",
                                          nullptr};
 
+const Brand kBrand = testBrand(kLavender);
+const ProductDefinition kProduct{
+    .descriptor = &kDescriptor, .params = kParams, .brand = kBrand, .editor = editorWindowSupport()};
+
 // A product whose editor is the preset bar and the browser alone.
 class PresetProduct final : public Plugin {
 public:
-    PresetProduct() : Plugin(nullptr, &kDescriptor, kParams.data(), kParams.size()) {
-        setLook("lavender", {}, PluginMode::Effect);
-        setEditorSupport(editorWindowSupport());
+    PresetProduct() : Plugin(nullptr, kProduct) {
         presets_ = {{"Soft", "Basic", "kit-state 1\ngain=0.5\n"}, {"Loud", "Basic", "kit-state 1\ngain=1.5\n"}};
     }
     void prepare(double) override {}

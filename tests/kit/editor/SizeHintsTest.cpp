@@ -11,6 +11,8 @@
 namespace kit::test {
 namespace {
 
+const ProductDefinition kWithEditor = withEditor(kTestDefinition, editorWindowSupport(), nullptr);
+
 struct HintsSeen {
     X11Window::SizeHints hints;
     bool ok = false;
@@ -20,7 +22,6 @@ HintsSeen hintsOf(TestProduct& p, double zoom) {
     HintsSeen seen;
     X11Window parent(1400, 1000);
     if (!parent.valid()) return seen;
-    p.setEditorSupport(editorWindowSupport());
     p.editorFrame().setZoom(zoom);
     const auto* gui = static_cast<const clap_plugin_gui*>(p.extension(CLAP_EXT_GUI));
     if (!gui->create(p.clapPlugin(), CLAP_WINDOW_API_X11, false)) return seen;
@@ -41,7 +42,7 @@ TEST(SizeHints, AResizableEditorGivesItsMinimumAndNoMaximum) {
     if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
     for (double zoom : {1.0, 2.0}) {
         TestHost host;
-        TestProduct p(host.clapHost(), true); // 400 x 300, no smaller
+        TestProduct p(host.clapHost(), true, kWithEditor); // 400 x 300, no smaller
         const HintsSeen seen = hintsOf(p, zoom);
         ASSERT_TRUE(seen.ok);
         ASSERT_TRUE(seen.hints.present);
@@ -55,7 +56,7 @@ TEST(SizeHints, AResizableEditorGivesItsMinimumAndNoMaximum) {
 TEST(SizeHints, AFixedSizeEditorGivesNoLimits) {
     if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
     TestHost host;
-    TestProduct p(host.clapHost(), false);
+    TestProduct p(host.clapHost(), false, kWithEditor);
     const HintsSeen seen = hintsOf(p, 1.0);
     ASSERT_TRUE(seen.ok);
     EXPECT_EQ(seen.hints.minWidth, 0);
@@ -66,8 +67,7 @@ TEST(SizeHints, AFixedSizeEditorGivesNoLimits) {
 TEST(SizeHints, AZoomChangeOnAnOpenEditorMovesTheMinimum) {
     if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
     TestHost host;
-    TestProduct p(host.clapHost(), true);
-    p.setEditorSupport(editorWindowSupport());
+    TestProduct p(host.clapHost(), true, kWithEditor);
     X11Window parent(1400, 1000);
     ASSERT_TRUE(parent.valid());
     const auto* gui = static_cast<const clap_plugin_gui*>(p.extension(CLAP_EXT_GUI));

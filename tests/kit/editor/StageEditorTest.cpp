@@ -23,6 +23,7 @@
 #include "tests/kit/widgets/display/RingWriter.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/host/FrameImage.h"
+#include "tests/kit/support/TestBrand.h"
 
 
 namespace kit::test {
@@ -35,6 +36,10 @@ const clap_plugin_descriptor kDescriptor{kClapVersion, "test.stage", "Stage Test
                                          nullptr};
 const glyph::MarkCommand kMark[] = {{0, 0.1f, 0.5f, 0, 0, 0, 0}, {1, 0.9f, 0.5f, 0, 0, 0, 0}};
 
+const Brand kBrand = testBrand(kLavender, {kMark, 2});
+const ProductDefinition kProduct{
+    .descriptor = &kDescriptor, .params = kParams, .brand = kBrand, .editor = editorWindowSupport()};
+
 // The display: 360 x 200 at (20, 20), so 361 pixel columns of about 2.84 history columns;
 // its middle (0 dB, silence) at y = 120.
 constexpr ui::Rect kDisplay{20, 20, 360, 200};
@@ -43,10 +48,7 @@ constexpr ui::Rect kDisplay{20, 20, 360, 200};
 // thread would, one entry per history column.
 class DisplayPlugin final : public Plugin {
 public:
-    DisplayPlugin() : Plugin(nullptr, &kDescriptor, kParams, std::size(kParams)) {
-        setLook("lavender", {kMark, 2}, PluginMode::Effect);
-        setEditorSupport(editorWindowSupport());
-    }
+    DisplayPlugin() : Plugin(nullptr, kProduct) {}
     void prepare(double) override {}
     void processBlock(ProcessBlock&) override {}
     Size defaultEditorSize() const override { return {400.0f, 240.0f}; }

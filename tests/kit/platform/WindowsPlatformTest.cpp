@@ -105,7 +105,8 @@ class WindowsPresetFolder : public kit::test::PresetFolderFixture {};
 TEST_F(WindowsPresetFolder, ApplicationDataHoldsThePresets) {
     kit::test::unsetEnv("KIT_PRESETS");
     kit::test::setEnv("APPDATA", (dir / "Roaming").string());
-    EXPECT_EQ(kit::presetFolder(kit::test::kTestDescriptor), dir / "Roaming" / "Quorvik" / "com.quorvik.kit-test");
+    EXPECT_EQ(kit::presetFolder(kit::test::kTestDescriptor, kit::test::kTestBrand.presetFolder),
+              dir / "Roaming" / "Quorvik" / "com.quorvik.kit-test");
     kit::test::TestProduct p;
     ASSERT_EQ(p.presets().saveUserPreset("Mine"), kit::PresetSaveResult::Saved);
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "Roaming" / "Quorvik" / "com.quorvik.kit-test" / "Mine.txt"));

@@ -97,7 +97,7 @@ TEST_F(MovePresets, ADataFolderInsideTheTemporaryFolderKeepsItsPresets) {
     useHomeAndTemporaryFolder();
     setenv("XDG_DATA_HOME", (dir / "T").c_str(), 1);
     writeFile(oldRoot() / "Mine.txt", "mine");
-    const auto folder = kit::presetFolder(kit::test::kTestDescriptor);
+    const auto folder = kit::presetFolder(kit::test::kTestDescriptor, kit::test::kTestBrand.presetFolder);
     ASSERT_TRUE(folder);
     EXPECT_EQ(*folder, oldRoot());
     EXPECT_EQ(readFile(oldRoot() / "Mine.txt"), "mine");
@@ -107,9 +107,9 @@ TEST_F(MovePresets, ExplicitFoldersTakeNothingFromTheTemporaryFolder) {
     useHomeAndTemporaryFolder();
     writeFile(oldRoot() / "Mine.txt", "mine");
     setenv("APPDATA", (dir / "A").c_str(), 1);
-    EXPECT_EQ(kit::presetFolder(kit::test::kTestDescriptor), dir / "A/Quorvik/com.quorvik.kit-test");
+    EXPECT_EQ(kit::presetFolder(kit::test::kTestDescriptor, kit::test::kTestBrand.presetFolder), dir / "A/Quorvik/com.quorvik.kit-test");
     setenv("KIT_PRESETS", (dir / "P").c_str(), 1);
-    EXPECT_EQ(kit::presetFolder(kit::test::kTestDescriptor), dir / "P/com.quorvik.kit-test");
+    EXPECT_EQ(kit::presetFolder(kit::test::kTestDescriptor, kit::test::kTestBrand.presetFolder), dir / "P/com.quorvik.kit-test");
     EXPECT_EQ(readFile(oldRoot() / "Mine.txt"), "mine");
     EXPECT_FALSE(fs::exists(dir / "A"));
     EXPECT_FALSE(fs::exists(dir / "P"));

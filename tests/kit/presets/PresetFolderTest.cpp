@@ -22,18 +22,19 @@ TEST_F(PresetFolder, FollowsTheEnvironment) {
     const struct {
         const char* what;
         Value presets, appData, dataHome, home;
-        const char* vendor;
+        const char* folder; // the brand's
         std::string expected; // relative to dir
     } cases[] = {
         {"KIT_PRESETS first", d + "/P", d + "/A", d + "/X", d + "/H", "Quorvik", "P/com.quorvik.kit-test"},
-        {"KIT_PRESETS without vendor folder", d + "/P", {}, {}, {}, "ozr", "P/com.quorvik.kit-test"},
+        {"KIT_PRESETS without the brand's folder", d + "/P", {}, {}, {}, "ozr/kit", "P/com.quorvik.kit-test"},
         {"APPDATA before the data folder", {}, d + "/A", d + "/X", d + "/H", "Quorvik", "A/Quorvik/com.quorvik.kit-test"},
-        {"APPDATA with vendor ozr", {}, d + "/A", {}, {}, "ozr", "A/ozr/kit/com.quorvik.kit-test"},
-        {"vendor compared exactly", {}, d + "/A", {}, {}, "OZR", "A/Quorvik/com.quorvik.kit-test"},
+        {"APPDATA, nested folders", {}, d + "/A", {}, {}, "ozr/kit", "A/ozr/kit/com.quorvik.kit-test"},
+        {"another maker's folder, as written", {}, d + "/A", {}, {}, "Acme/Audio Tools",
+         "A/Acme/Audio Tools/com.quorvik.kit-test"},
         {"XDG_DATA_HOME before HOME", {}, {}, d + "/X", d + "/H", "Quorvik", "X/Quorvik/com.quorvik.kit-test"},
-        {"XDG_DATA_HOME with vendor ozr", {}, {}, d + "/X", {}, "ozr", "X/ozr/kit/com.quorvik.kit-test"},
+        {"XDG_DATA_HOME, nested folders", {}, {}, d + "/X", {}, "ozr/kit", "X/ozr/kit/com.quorvik.kit-test"},
         {"HOME alone", {}, {}, {}, d + "/H", "Quorvik", "H/.local/share/Quorvik/com.quorvik.kit-test"},
-        {"HOME, vendor ozr", {}, {}, {}, d + "/H", "ozr", "H/.local/share/ozr/kit/com.quorvik.kit-test"},
+        {"HOME, nested folders", {}, {}, {}, d + "/H", "ozr/kit", "H/.local/share/ozr/kit/com.quorvik.kit-test"},
         {"an empty XDG_DATA_HOME is unset", {}, {}, "", d + "/H", "Quorvik",
          "H/.local/share/Quorvik/com.quorvik.kit-test"},
         {"a relative XDG_DATA_HOME is ignored", {}, {}, "X", d + "/H", "Quorvik",
@@ -41,7 +42,7 @@ TEST_F(PresetFolder, FollowsTheEnvironment) {
         {"a home not made yet, in a writable folder", {}, {}, {}, d + "/new/home", "Quorvik",
          "new/home/.local/share/Quorvik/com.quorvik.kit-test"},
         {"no home", {}, {}, {}, {}, "Quorvik", "T/Quorvik/com.quorvik.kit-test"},
-        {"no home, vendor ozr", {}, {}, {}, {}, "ozr", "T/ozr/kit/com.quorvik.kit-test"},
+        {"no home, nested folders", {}, {}, {}, {}, "ozr/kit", "T/ozr/kit/com.quorvik.kit-test"},
         {"an empty HOME", {}, {}, {}, "", "Quorvik", "T/Quorvik/com.quorvik.kit-test"},
         {"a relative HOME", {}, {}, {}, "H", "Quorvik", "T/Quorvik/com.quorvik.kit-test"},
         {"HOME is a file", {}, {}, {}, d + "/file", "Quorvik", "T/Quorvik/com.quorvik.kit-test"},
@@ -60,8 +61,7 @@ TEST_F(PresetFolder, FollowsTheEnvironment) {
         set("APPDATA", c.appData);
         set("XDG_DATA_HOME", c.dataHome);
         set("HOME", c.home);
-        const auto desc = kit::test::testDescriptor(c.vendor);
-        const auto folder = kit::presetFolder(desc);
+        const auto folder = kit::presetFolder(kit::test::kTestDescriptor, c.folder);
         ASSERT_TRUE(folder) << c.what;
         EXPECT_EQ(*folder, dir / c.expected) << c.what;
         EXPECT_FALSE(std::filesystem::exists(*folder)) << c.what; // nothing is created
@@ -79,7 +79,7 @@ TEST_F(PresetFolder, AHomeWithoutWritePermissionGivesTheTemporaryFolder) {
     std::filesystem::permissions(dir / "H", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     setenv("TMPDIR", (dir / "T").c_str(), 1);
     setenv("HOME", (dir / "H").c_str(), 1);
-    const auto folder = kit::presetFolder(kit::test::kTestDescriptor);
+    const auto folder = kit::presetFolder(kit::test::kTestDescriptor, kit::test::kTestBrand.presetFolder);
     std::filesystem::permissions(dir / "H", std::filesystem::perms::owner_all);
     ASSERT_TRUE(folder);
     EXPECT_EQ(*folder, dir / "T/Quorvik/com.quorvik.kit-test");
@@ -88,7 +88,7 @@ TEST_F(PresetFolder, AHomeWithoutWritePermissionGivesTheTemporaryFolder) {
 TEST_F(PresetFolder, AnEmptyKitPresetsCountsAsSet) {
     setenv("KIT_PRESETS", "", 1);
     setenv("APPDATA", dir.c_str(), 1);
-    const auto folder = kit::presetFolder(kit::test::kTestDescriptor);
+    const auto folder = kit::presetFolder(kit::test::kTestDescriptor, kit::test::kTestBrand.presetFolder);
     ASSERT_TRUE(folder);
     EXPECT_EQ(*folder, std::filesystem::path("com.quorvik.kit-test"));
 }
@@ -98,7 +98,7 @@ TEST_F(PresetFolder, NoHomeAndNoTemporaryFolderGivesNone) {
     unsetenv("HOME");
     unsetenv("XDG_DATA_HOME");
     setenv("TMPDIR", (dir / "missing").c_str(), 1);
-    EXPECT_FALSE(kit::presetFolder(kit::test::kTestDescriptor));
+    EXPECT_FALSE(kit::presetFolder(kit::test::kTestDescriptor, kit::test::kTestBrand.presetFolder));
 }
 
 TEST_F(PresetFolder, AHomeServesWithoutATemporaryFolder) {
@@ -106,9 +106,20 @@ TEST_F(PresetFolder, AHomeServesWithoutATemporaryFolder) {
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", dir.c_str(), 1);
     setenv("TMPDIR", (dir / "missing").c_str(), 1);
-    const auto folder = kit::presetFolder(kit::test::kTestDescriptor);
+    const auto folder = kit::presetFolder(kit::test::kTestDescriptor, kit::test::kTestBrand.presetFolder);
     ASSERT_TRUE(folder);
     EXPECT_EQ(*folder, dir / ".local/share/Quorvik/com.quorvik.kit-test");
+}
+
+// The plug-in takes its folder from its brand, whatever the brand's maker.
+TEST_F(PresetFolder, APluginKeepsItsPresetsInItsBrandsFolder) {
+    unsetenv("KIT_PRESETS");
+    setenv("APPDATA", (dir / "A").c_str(), 1);
+    const kit::ProductDefinition acme{
+        .descriptor = &kit::test::kTestDescriptor, .params = kit::test::kTestParams, .brand = kit::test::kAcmeBrand};
+    kit::test::TestProduct p(nullptr, false, acme);
+    ASSERT_TRUE(p.saveUserPreset("Mine"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "A/Acme/Audio Tools/com.quorvik.kit-test/Mine.txt"));
 }
 
 // Without any folder the plug-in is still made; it lists no user presets and cannot save.

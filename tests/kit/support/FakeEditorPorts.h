@@ -105,8 +105,7 @@ class FakeLookPort : public LookPort {
 public:
     const clap_plugin_descriptor* descriptor() const override { return desc; }
     std::string_view helpText() const override { return help; }
-    const ui::Palette* palette() const override { return nullptr; }
-    glyph::MarkPath mark() const override { return markPath; }
+    const Brand& brand() const override { return shownBrand; }
     void buildEditor(ui::WidgetRoot&) override { ++builds; }
     std::int32_t editorLayoutKey() const override { return layoutKey; }
 
@@ -114,7 +113,7 @@ public:
     std::int32_t layoutKey = 0;
     std::string help = "Help.";
     const clap_plugin_descriptor* desc = nullptr;
-    glyph::MarkPath markPath{};
+    Brand shownBrand;
 };
 
 struct FakeEditorPorts {

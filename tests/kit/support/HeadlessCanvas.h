@@ -14,6 +14,7 @@
 #include "kit/brand/Palette.h"
 #include "kit/ui/WidgetRoot.h"
 #include "nanovg.h"
+#include "tests/kit/support/TestBrand.h"
 
 namespace kit::test {
 
@@ -81,7 +82,7 @@ public:
     int fonts() const { return fonts_; }
 
     // One frame of the root at zoom 1 in the given palette, as the editor window draws it.
-    void frame(ui::WidgetRoot& root, const ui::Palette* palette = ui::findPalette("lavender")) {
+    void frame(ui::WidgetRoot& root, const ui::Palette* palette = &kLavender) {
         ui::currentPalette = palette;
         frame(root.size(), [&](NVGcontext* vg) { root.draw(vg, 1.0 / 60.0); });
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/plugin/Plugin.h"
+#include "tests/kit/support/TestBrand.h"
 
 namespace kit::test {
 
@@ -23,17 +24,18 @@ inline const ParamSpec kTestParams[] = {
 
 inline const char* kTestFeatures[] = {"audio-effect", nullptr};
 
-inline clap_plugin_descriptor testDescriptor(const char* vendor = "Quorvik") {
-    return {kClapVersion, "com.quorvik.kit-test", "Kit Test", vendor, "", "", "", "0.0.1", "kit test", kTestFeatures};
-}
+inline const clap_plugin_descriptor kTestDescriptor{
+    kClapVersion, "com.quorvik.kit-test", "Kit Test", "Quorvik", "", "", "", "0.0.1", "kit test", kTestFeatures};
 
-inline const clap_plugin_descriptor kTestDescriptor = testDescriptor();
+// Without an editor part: tests that open the editor give it one (withEditor).
+inline const ProductDefinition kTestDefinition{
+    .descriptor = &kTestDescriptor, .params = kTestParams, .brand = kTestBrand};
 
 class TestProduct : public Plugin {
 public:
     explicit TestProduct(const clap_host* host = nullptr, bool resizable = false,
-                         const clap_plugin_descriptor* d = &kTestDescriptor)
-        : Plugin(host, d, kTestParams, std::size(kTestParams)), resizable_(resizable) {}
+                         const ProductDefinition& product = kTestDefinition)
+        : Plugin(host, product), resizable_(resizable) {}
 
     void prepare(double) override {}
     void processBlock(ProcessBlock&) override {}

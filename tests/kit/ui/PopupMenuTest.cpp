@@ -9,13 +9,13 @@
 #include "kit/menu/HostMenuBuilder.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Draw.h"
-#include "kit/brand/Palette.h"
 #include "kit/widgets/controls/ParameterMenu.h"
 #include "kit/ui/PopupMenu.h"
 #include "kit/ui/WidgetRoot.h"
 #include "tests/kit/support/FakeParameterPort.h"
 #include "tests/kit/support/HeadlessCanvas.h"
 #include "tests/kit/support/HostMenuCalls.h"
+#include "tests/kit/support/TestBrand.h"
 #include "tests/kit/support/TestProduct.h"
 #include "tests/kit/ui/RecordingWidget.h"
 
@@ -232,7 +232,7 @@ TEST_F(PopupMenuTest, PressRules) {
 
 TEST_F(PopupMenuTest, HighlightOnlyOnTheHoveredEnabledItem) {
     const ui::Palette* before = ui::currentPalette;
-    ui::currentPalette = ui::findPalette("lavender");
+    ui::currentPalette = &kLavender;
     const auto dimFillAt = [&](Rect r) {
         const NVGcolor dim = ui::colour(ui::currentPalette->accentDim);
         for (const auto& m : canvas.marks)

@@ -2,31 +2,9 @@
 
 #include "kit/ui/Draw.h"
 #include "kit/ui/HelpOverlay.h"
-#include "kit/brand/Palette.h"
 
 namespace kit::test {
 namespace {
-
-TEST(Palette, TableHasElevenRowsWithAccentTextEqualToAccent) {
-    const auto table = ui::paletteTable();
-    ASSERT_EQ(table.size(), 11u);
-    EXPECT_EQ(table.front().name, "ember");
-    EXPECT_EQ(table.back().name, "aqua");
-    for (const ui::Palette& p : table) EXPECT_EQ(p.accentText, p.accent) << p.name;
-}
-
-TEST(Palette, LookupComparesNamesExactly) {
-    const ui::Palette* g = ui::findPalette("graphite");
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->accent, 0xA4A4A4u);
-    EXPECT_EQ(g->onAccent, 0x121212u);
-    const ui::Palette* l = ui::findPalette("lavender");
-    ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->accentHover, 0xE1D2FFu);
-    EXPECT_EQ(ui::findPalette("Graphite"), nullptr);
-    EXPECT_EQ(ui::findPalette("graphite "), nullptr);
-    EXPECT_EQ(ui::findPalette(""), nullptr);
-}
 
 TEST(DrawHelpers, RoundedRectRadiusNeverExceedsHalfASide) {
     struct Case {

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "kit/clap/Factory.h"
+#include "kit/clap/Entry.h"
 #include "kit/menu/HostMenuBuilder.h"
 #include "kit/plugin/ContextMenuItems.h"
 #include "kit/vst3/PluginFactory.h"
@@ -23,18 +23,13 @@ using Item = IContextMenuItem;
 
 TestProduct* gMade = nullptr; // the product the factory made last
 
-const clap::FactoryDefinition kProduct{&kTestDescriptor, [](const clap_host* host) -> Plugin* {
-                                           gMade = new TestProduct(host);
-                                           return gMade;
-                                       }};
-
-const clap_plugin_factory kFactory{
-    [](const clap_plugin_factory*) -> uint32_t { return 1; },
-    [](const clap_plugin_factory*, uint32_t index) { return clap::descriptorAt(kProduct, index); },
-    [](const clap_plugin_factory*, const clap_host* host, const char* id) {
-        return clap::createPlugin(kProduct, host, id);
-    },
-};
+const ProductDefinition kProduct{.descriptor = &kTestDescriptor,
+                                 .params = kTestParams,
+                                 .brand = kTestBrand,
+                                 .create = [](const clap_host* host, const ProductDefinition& product) -> Plugin* {
+                                     gMade = new TestProduct(host, false, product);
+                                     return gMade;
+                                 }};
 
 // How deep the submenus of a menu go.
 std::size_t depth(const std::vector<ui::MenuItem>& items) {
@@ -87,7 +82,7 @@ protected:
         return static_cast<const clap_host_context_menu*>(h->get_extension(h, name));
     }
 
-    kit::vst3::PluginFactory factory{&kFactory};
+    kit::vst3::PluginFactory factory{clap::factory<kProduct>};
     HostApplication app;
     ComponentHandler handler;
     ContextMenu menu;

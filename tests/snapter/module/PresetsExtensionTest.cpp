@@ -42,6 +42,18 @@ TEST_F(PresetsExtension, ListsFactoryThenUserPresets) {
     EXPECT_EQ(listed[16], (std::pair<std::string, std::string>{"Mine", "User"}));
 }
 
+// Users' own presets stay in the folder every earlier version kept them in.
+TEST_F(PresetsExtension, UserPresetsAreInTheMakersFolder) {
+    unsetEnv("KIT_PRESETS");
+    setEnv("APPDATA", (dir / "A").string());
+    writeFile(dir / "A" / "Quorvik" / "com.quorvik.snapter" / "Mine.txt", "kit-state 1\nattack=12\n");
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    const Listed listed = list(p);
+    ASSERT_EQ(listed.size(), 17u);
+    EXPECT_EQ(listed.back(), (std::pair<std::string, std::string>{"Mine", "User"}));
+}
+
 TEST_F(PresetsExtension, AppliesByName) {
     writeFile(dir / "com.quorvik.snapter" / "Mine.txt", "kit-state 1\nattack=12\n");
     TestHost host;

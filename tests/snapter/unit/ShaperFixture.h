@@ -7,8 +7,8 @@
 
 #include "kit/plugin/TraceRing.h"
 #include "product/snapter/Snapter.h"
-#include "product/snapter/SnapterDescriptor.h"
 #include "product/snapter/SnapterParams.h"
+#include "product/snapter/SnapterWithoutEditor.h"
 
 namespace ozr::test {
 
@@ -20,7 +20,7 @@ struct Stereo {
 
 class Shaper {
 public:
-    Shaper() : plugin_(std::make_unique<Snapter>(nullptr, &kSnapterDescriptor)) {}
+    Shaper() : plugin_(std::make_unique<Snapter>(nullptr, kSnapterWithoutEditor)) {}
 
     Snapter& plugin() { return *plugin_; }
     void set(std::uint32_t id, double value) { plugin_->params().setValue(id, value); }

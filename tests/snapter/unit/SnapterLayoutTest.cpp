@@ -13,9 +13,9 @@
 #include "kit/widgets/controls/Toggle.h"
 #include "kit/ui/WidgetRoot.h"
 #include "product/snapter/Snapter.h"
-#include "product/snapter/SnapterDescriptor.h"
 #include "product/snapter/SnapterEditor.h"
 #include "product/snapter/SnapterParams.h"
+#include "product/snapter/SnapterWithoutEditor.h"
 #include "tests/kit/support/HeadlessCanvas.h"
 
 namespace {
@@ -38,7 +38,7 @@ struct Placed {
 };
 
 std::vector<Placed> layOut(float width, float height) {
-    ozr::Snapter snapter(nullptr, &ozr::kSnapterDescriptor);
+    ozr::Snapter snapter(nullptr, ozr::kSnapterWithoutEditor);
     kit::ui::WidgetRoot root;
     root.reset({width, height});
     ozr::buildSnapterEditor(snapter, root);
@@ -104,7 +104,7 @@ TEST(SnapterLayout, KnobsAtTheDefaultSizeMatchTheWorkedNumbers) {
 TEST(SnapterLayout, NoWidgetOutsideTheDisplayDrawsOverIt) {
     for (const kit::ui::Point size : {kit::ui::Point{880, 600}, kit::ui::Point{880, 520}, kit::ui::Point{1200, 700}}) {
         SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
-        ozr::Snapter snapter(nullptr, &ozr::kSnapterDescriptor);
+        ozr::Snapter snapter(nullptr, ozr::kSnapterWithoutEditor);
         kit::ui::WidgetRoot root;
         root.reset(size);
         ozr::buildSnapterEditor(snapter, root);

@@ -4,9 +4,9 @@
 
 #include "kit/state/StateText.h"
 #include "product/snapter/Snapter.h"
-#include "product/snapter/SnapterDescriptor.h"
 #include "product/snapter/SnapterParams.h"
 #include "product/snapter/SnapterPresets.h"
+#include "product/snapter/SnapterWithoutEditor.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ TEST(SnapterPresets, SixteenBuiltOnceAndShared) {
     t2.join();
     EXPECT_EQ(a.size(), 16u);
     EXPECT_EQ(a.data(), b.data());
-    ozr::Snapter one(nullptr, &ozr::kSnapterDescriptor);
-    ozr::Snapter two(nullptr, &ozr::kSnapterDescriptor);
+    ozr::Snapter one(nullptr, ozr::kSnapterWithoutEditor);
+    ozr::Snapter two(nullptr, ozr::kSnapterWithoutEditor);
     EXPECT_EQ(one.factoryPresets().data(), a.data());
     EXPECT_EQ(two.factoryPresets().data(), a.data());
 }

@@ -6,8 +6,8 @@
 
 #include "kit/state/TextEscape.h"
 #include "product/snapter/Snapter.h"
-#include "product/snapter/SnapterDescriptor.h"
 #include "product/snapter/SnapterParams.h"
+#include "product/snapter/SnapterWithoutEditor.h"
 #include "tests/kit/support/PresetFolderFixture.h"
 
 namespace {
@@ -26,12 +26,12 @@ const std::string kFreshSnapter =
     "ui.height=600\n";
 
 TEST(SnapterState, FreshSnapterSavesTheElevenLines) {
-    ozr::Snapter s(nullptr, &ozr::kSnapterDescriptor);
+    ozr::Snapter s(nullptr, ozr::kSnapterWithoutEditor);
     EXPECT_EQ(s.saveState(), kFreshSnapter);
 }
 
 TEST(SnapterState, APresetAndOneABPressAddThreeLines) {
-    ozr::Snapter s(nullptr, &ozr::kSnapterDescriptor);
+    ozr::Snapter s(nullptr, ozr::kSnapterWithoutEditor);
     ASSERT_TRUE(s.loadState("kit-state 1\nattack=40\nsustain=-50\nspeed=25\nclip=1\nmix=100\ndelta=0\nlookahead=0\n"
                             "text.kit.preset=Tight Kick\n"));
     s.history().switchAB();
@@ -49,7 +49,7 @@ TEST(SnapterState, APresetAndOneABPressAddThreeLines) {
 class SnapterPresetSteps : public kit::test::PresetFolderFixture {};
 
 TEST_F(SnapterPresetSteps, RimBiteTurnsOnLookaheadAsOneStep) {
-    ozr::Snapter s(nullptr, &ozr::kSnapterDescriptor);
+    ozr::Snapter s(nullptr, ozr::kSnapterWithoutEditor);
     ASSERT_TRUE(s.applyPreset("Rim Bite"));
     EXPECT_EQ(s.params().getValue(ozr::kLookahead), 1.0);
     EXPECT_EQ(s.params().getValue(ozr::kAttack), 80.0);
@@ -60,7 +60,7 @@ TEST_F(SnapterPresetSteps, RimBiteTurnsOnLookaheadAsOneStep) {
 }
 
 TEST_F(SnapterPresetSteps, SnapterPresetThenABSavesTheThreeLines) {
-    ozr::Snapter s(nullptr, &ozr::kSnapterDescriptor);
+    ozr::Snapter s(nullptr, ozr::kSnapterWithoutEditor);
     ASSERT_TRUE(s.applyPreset("Tight Kick"));
     s.history().switchAB();
     const std::string tail = s.saveState().substr(s.saveState().find("ui.height=600\n") + 14);

@@ -1,12 +1,17 @@
 // The header through the root and the fake ports: the zoom steps, the help button in and
-// out of help mode, the maker texts and where everything sits.
+// out of help mode, the brand's texts, colours and mark, and where everything sits.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "kit/widgets/chrome/Header.h"
 #include "kit/ui/Popup.h"
 #include "kit/ui/WidgetRoot.h"
 #include "tests/kit/support/FakeEditorPorts.h"
 #include "tests/kit/support/HeadlessCanvas.h"
+#include "tests/kit/support/TestBrand.h"
 #include "tests/kit/support/TestProduct.h"
 
 namespace kit::test {
@@ -30,10 +35,29 @@ public:
 
 Point middle(Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
+constexpr std::uint32_t kTextDim = 0x9B948B;
+
+// The middle rows of the runs of text drawn inside r in a colour (0x00RRGGBB), top to bottom.
+std::vector<float> textRows(const HeadlessCanvas& canvas, Rect r, std::uint32_t rgb) {
+    const auto channel = [](float v, std::uint32_t byte) {
+        return std::abs(v * 255.0f - static_cast<float>(byte & 0xFF)) < 0.5f;
+    };
+    std::vector<float> rows;
+    for (const HeadlessCanvas::Mark& t : canvas.marks) {
+        const bool inside = t.bounds.x >= r.x && t.bounds.y >= r.y && t.bounds.x + t.bounds.width <= r.x + r.width &&
+                            t.bounds.y + t.bounds.height <= r.y + r.height;
+        if (t.kind == HeadlessCanvas::Kind::Text && inside && channel(t.colour.r, rgb >> 16) &&
+            channel(t.colour.g, rgb >> 8) && channel(t.colour.b, rgb))
+            rows.push_back(t.bounds.y + t.bounds.height / 2);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 class HeaderTest : public ::testing::Test {
 protected:
     HeaderTest() {
-        context.look.markPath = {kMark, 2};
+        context.look.shownBrand = testBrand(kLavender, {kMark, 2});
         root.reset({880, 600});
         header = root.make<ui::Header>(context.settings, context.look, root, Rect{0, 0, 880, 48});
     }
@@ -108,47 +132,75 @@ TEST_F(HeaderTest, HelpButtonSwitchesHelpModeAndClosesTheMenu) {
     EXPECT_TRUE(root.helpMode);
 }
 
-TEST_F(HeaderTest, MakerTextsFollowTheVendor) {
+TEST_F(HeaderTest, MakerTextsFollowTheBrand) {
     struct Case {
-        const char* vendor;
+        Brand brand;
         const char* name;
-        const char* title;
-        const char* credit;
         const char* product;
     };
     const Case cases[] = {
-        {"Quorvik", "Snapter", "QUORVIK", "by Mr. ozr", "Snapter"},
-        {"ozr", "ozr Snapter", "OZR", "", "Snapter"},
-        {"Quorvik", "ozr", "QUORVIK", "by Mr. ozr", "ozr"},
-        {"Quorvik", "ozr ", "QUORVIK", "by Mr. ozr", ""},
-        {"ozrx", "ozrSnapter", "QUORVIK", "by Mr. ozr", "ozrSnapter"},
+        {kTestBrand, "Snapter", "Snapter"},
+        {{.makerTitle = "OZR", .namePrefix = "ozr "}, "ozr Snapter", "Snapter"},
+        {kTestBrand, "ozr", "ozr"},
+        {kTestBrand, "ozr ", ""},
+        {kTestBrand, "ozrSnapter", "ozrSnapter"},
+        {kAcmeBrand, "acme Synth", "Synth"},
+        {kAcmeBrand, "ozr Snapter", "ozr Snapter"},
+        {{.makerTitle = "ACME"}, "acme Synth", "acme Synth"},
     };
     for (const Case& c : cases) {
-        const clap_plugin_descriptor d = testDescriptor(c.vendor);
-        clap_plugin_descriptor named = d;
+        clap_plugin_descriptor named = kTestDescriptor;
         named.name = c.name;
         context.look.desc = &named;
-        EXPECT_EQ(header->makerTitle(), c.title) << c.vendor;
-        EXPECT_EQ(header->creditLine(), c.credit) << c.vendor;
+        context.look.shownBrand = c.brand;
+        EXPECT_EQ(header->makerTitle(), c.brand.makerTitle) << c.name;
+        EXPECT_EQ(header->creditLine(), c.brand.creditLine) << c.name;
         EXPECT_EQ(header->productName(), c.product) << c.name;
     }
     context.look.desc = nullptr;
     EXPECT_EQ(header->productName(), "");
-    EXPECT_EQ(header->makerTitle(), "QUORVIK");
+    EXPECT_EQ(header->makerTitle(), "ACME");
+}
+
+// Drawn as the editor window draws it, in the brand's palette: the mark in the accent, the
+// product's name in the accent text colour, and the maker's title over the credit line, or
+// alone in the middle of the bar when the brand has no credit line.
+TEST_F(HeaderTest, DrawsTheBrandsMarkColoursAndCredit) {
+    HeadlessCanvas canvas;
+    ASSERT_NE(canvas.vg(), nullptr);
+    clap_plugin_descriptor named = kTestDescriptor;
+    named.name = "acme Synth";
+    context.look.desc = &named;
+    context.look.shownBrand = kAcmeBrand;
+    const ui::Palette& acme = context.look.brand().palette;
+    canvas.frame(root, &acme);
+    const Rect m = header->markRect();
+    EXPECT_EQ(canvas.countIn({m.x - 2, m.y - 2, m.width + 4, m.height + 4}, acme.accent, true), 1);
+    const Rect names{m.x + m.width, 0, header->helpButton().x - m.x - m.width, 48};
+    EXPECT_EQ(textRows(canvas, names, acme.accentText).size(), 1u);
+    const std::vector<float> dim = textRows(canvas, names, kTextDim);
+    ASSERT_EQ(dim.size(), 2u);
+    EXPECT_LT(dim[0], 24.0f) << "the title above the middle";
+    EXPECT_GT(dim[1], 24.0f) << "the credit line below it";
+
+    context.look.shownBrand.creditLine = "";
+    canvas.frame(root, &acme);
+    const std::vector<float> alone = textRows(canvas, names, kTextDim);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_NEAR(alone[0], 24.0f, 2.0f);
 }
 
 TEST_F(HeaderTest, MarkIsDrawnInTheAccentAndTheActiveHelpButtonFilled) {
     HeadlessCanvas canvas;
     ASSERT_NE(canvas.vg(), nullptr);
-    const ui::Palette& lavender = *ui::findPalette("lavender");
     canvas.frame(root);
     // The core stroke of the mark, inside its rectangle widened by half the stroke.
     const Rect m = header->markRect();
-    EXPECT_EQ(canvas.countIn({m.x - 2, m.y - 2, m.width + 4, m.height + 4}, lavender.accent, true), 1);
-    EXPECT_EQ(canvas.countIn(header->helpButton(), lavender.accent, false), 0);
+    EXPECT_EQ(canvas.countIn({m.x - 2, m.y - 2, m.width + 4, m.height + 4}, kLavender.accent, true), 1);
+    EXPECT_EQ(canvas.countIn(header->helpButton(), kLavender.accent, false), 0);
     root.helpMode = true;
     canvas.frame(root);
-    EXPECT_EQ(canvas.countIn(header->helpButton(), lavender.accent, false), 1);
+    EXPECT_EQ(canvas.countIn(header->helpButton(), kLavender.accent, false), 1);
 }
 
 } // namespace

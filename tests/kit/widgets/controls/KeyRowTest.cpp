@@ -124,12 +124,11 @@ TEST_F(KeyRowDrawTest, ASingleToggleThatFitsFillsItsRow) {
     EXPECT_FLOAT_EQ(keys[0].x, 10);
     EXPECT_FLOAT_EQ(keys[0].width, 116);
     // Unlit, the dot is the dim accent; on, it lights.
-    const ui::Palette& lavender = *ui::findPalette("lavender");
-    EXPECT_EQ(canvas.countIn({10, 20, 40, 32}, lavender.accentDim, false), 1);
+    EXPECT_EQ(canvas.countIn({10, 20, 40, 32}, kLavender.accentDim, false), 1);
     parameters.setParameter(2, 1);
     canvas.frame(root);
-    EXPECT_EQ(canvas.countIn({10, 20, 40, 32}, lavender.accentDim, false), 0);
-    EXPECT_EQ(canvas.countIn({10, 20, 40, 32}, lavender.accent, false), 1);
+    EXPECT_EQ(canvas.countIn({10, 20, 40, 32}, kLavender.accentDim, false), 0);
+    EXPECT_EQ(canvas.countIn({10, 20, 40, 32}, kLavender.accent, false), 1);
 }
 
 TEST_F(KeyRowDrawTest, NarrowRowsStackTheDotAboveTheCaptionThenShareTheWidthEqually) {

@@ -242,7 +242,7 @@ TEST_F(KnobDrawTest, ValueBoxFitsTheWidestTextAndKeepsItsWidth) {
 TEST_F(KnobDrawTest, SymmetricRangeDrawsItsArcFromTheTop) {
     ASSERT_NE(canvas.vg(), nullptr);
     ui::Knob* k = add(kDepth);
-    const std::uint32_t accent = ui::findPalette("lavender")->accent;
+    const std::uint32_t accent = kLavender.accent;
     const float cx = k->centre().x;
     canvas.frame(root);
     EXPECT_TRUE(canvas.matching(accent, true).empty()) << "no value arc at 0";
@@ -272,23 +272,22 @@ TEST_F(KnobDrawTest, HoveringLightsTheArcAndEditingShowsTheBuffer) {
     ASSERT_NE(canvas.vg(), nullptr);
     ui::Knob* k = add(kLevel);
     parameters.setParameter(kLevel, 0.5);
-    const ui::Palette& lavender = *ui::findPalette("lavender");
     const Rect all{0, 0, 400, 300};
     root.pointerMove(onArc(), false);
     canvas.frame(root);
-    EXPECT_EQ(canvas.countIn(all, lavender.accentHover, true), 1);
-    EXPECT_EQ(canvas.countIn(all, lavender.accent, true), 0);
+    EXPECT_EQ(canvas.countIn(all, kLavender.accentHover, true), 1);
+    EXPECT_EQ(canvas.countIn(all, kLavender.accent, true), 0);
     root.pointerPress(onBox(), false, true);
     canvas.frame(root);
     // Focus ring, the selection behind the whole text and the caret; strokes have a fringe.
     const Rect b = k->valueBox();
     const Rect around{b.x - 1, b.y - 1, b.width + 2, b.height + 2};
-    EXPECT_EQ(canvas.countIn(around, lavender.accent, true), 1);
-    EXPECT_EQ(canvas.countIn(around, lavender.accentDim, false), 1);
-    EXPECT_EQ(canvas.countIn(around, lavender.accent, false), 1);
+    EXPECT_EQ(canvas.countIn(around, kLavender.accent, true), 1);
+    EXPECT_EQ(canvas.countIn(around, kLavender.accentDim, false), 1);
+    EXPECT_EQ(canvas.countIn(around, kLavender.accent, false), 1);
     root.key(ui::KeyCode::Backspace);
     canvas.frame(root);
-    EXPECT_EQ(canvas.countIn(around, lavender.accentDim, false), 0);
+    EXPECT_EQ(canvas.countIn(around, kLavender.accentDim, false), 0);
 }
 
 // ---- through a real plug-in ----

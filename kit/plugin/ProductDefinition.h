@@ -1,0 +1,51 @@
+#pragma once
+#include <span>
+
+#include "kit/brand/Brand.h"
+#include "kit/clapapi/ClapApi.h"
+#include "kit/params/ParamSpec.h"
+#include "kit/plugin/Editor.h"
+#include "kit/plugin/PluginMode.h"
+
+namespace kit {
+
+class Plugin;
+
+namespace ui {
+class WidgetRoot;
+}
+
+// Everything a product hands the framework, once: its module's entry names it
+// (kit/clap/Entry.h), the factory creates the product from it, and each plug-in keeps it for
+// its lifetime, so it is a constant that outlives them all. Nothing is set after construction.
+struct ProductDefinition {
+    const clap_plugin_descriptor* descriptor;
+    std::span<const ParamSpec> params;
+    const Brand& brand;
+    PluginMode mode = PluginMode::Effect;
+    // Constructs the product for a host from this definition; may throw. Null for a product
+    // that only its tests construct: the factory then creates nothing.
+    Plugin* (*create)(const clap_host* host, const ProductDefinition& product) = nullptr;
+    // The editor part, which lives with the drawing code: the window (without it the plug-in
+    // offers no GUI) and the product's layout on the window's root. A program that links no
+    // drawing code makes the product from a definition without them.
+    const EditorSupport* editor = nullptr;
+    void (*layout)(Plugin& plugin, ui::WidgetRoot& root) = nullptr;
+};
+
+// The create function of a product constructed from the host and its definition.
+template <class Product>
+Plugin* construct(const clap_host* host, const ProductDefinition& product) {
+    return new Product(host, product);
+}
+
+// The same product with an editor part.
+inline ProductDefinition withEditor(const ProductDefinition& product, const EditorSupport* editor,
+                                    void (*layout)(Plugin& plugin, ui::WidgetRoot& root)) {
+    ProductDefinition full = product;
+    full.editor = editor;
+    full.layout = layout;
+    return full;
+}
+
+} // namespace kit
