@@ -58,7 +58,7 @@ bool paramsValueToText(const clap_plugin* p, clap_id id, double value, char* out
     if (!self || !out || capacity == 0) return false;
     const ParamSpec* spec = self->params().findSpec(id);
     if (!spec) return false;
-    copyName(out, capacity, self->formatParameter(*spec, value));
+    copyName(out, capacity, self->edits().formatParameter(*spec, value));
     return true;
 }
 
@@ -67,7 +67,7 @@ bool paramsTextToValue(const clap_plugin* p, clap_id id, const char* text, doubl
     if (!self || !text || !value) return false;
     const ParamSpec* spec = self->params().findSpec(id);
     if (!spec) return false;
-    auto parsed = self->parseParameter(*spec, text);
+    auto parsed = self->edits().parseParameter(*spec, text);
     if (!parsed) return false;
     *value = *parsed;
     return true;

@@ -14,8 +14,6 @@
 #include "kit/plugin/EditorFrame.h"
 #include "kit/plugin/Presets.h"
 #include "kit/params/ParamSet.h"
-#include "kit/plugin/EditBacklog.h"
-#include "kit/plugin/EditEventQueue.h"
 #include "kit/plugin/Editor.h"
 #ifdef KIT_CHECK_HOST
 #include "kit/plugin/HostCallState.h"
@@ -23,6 +21,7 @@
 #include "kit/plugin/NoteQueue.h"
 #include "kit/plugin/ParameterActivity.h"
 #include "kit/plugin/EditorPorts.h"
+#include "kit/plugin/ParameterEdits.h"
 #include "kit/plugin/PluginMode.h"
 #include "kit/plugin/ProcessBlock.h"
 #include "kit/plugin/ProductDefinition.h"
@@ -43,19 +42,19 @@ class WidgetRoot;
 // descriptor, the parameter table, the brand, the mode and the editor part) and overrides the
 // hooks below; the host only ever sees the embedded clap_plugin record.
 // Its operations live in one file per concern: the record and its extensions
-// (PluginRecord.cpp), the process call (PluginProcess.cpp), the editor's edits
-// (PluginEdits.cpp), the host's context menu (PluginHostMenu.cpp), the state text
+// (PluginRecord.cpp), the process call (PluginProcess.cpp), the state text
 // (PluginState.cpp) and the editor window's lifetime (PluginEditor.cpp). Its parts own their
-// data: undo/redo and A/B (ChangeHistory), presets with Dice and Mutate (Presets), the
-// editor's settings with its zoom, size and window (EditorFrame).
-// The editor reaches it through narrow ports (EditorPorts): the plug-in answers the parameter
-// and look ports itself, the parts the others.
+// data: the editor's parameter edits on their way to the host (ParameterEdits), undo/redo
+// and A/B (ChangeHistory), presets with Dice and Mutate (Presets), the editor's settings with
+// its zoom, size and window (EditorFrame).
+// The editor reaches it through narrow ports (EditorPorts): the plug-in answers the look port
+// itself, the parts the others.
 //
 // Threads: construction, destruction, activation, the parameter info and text calls and
 // every editor-side operation run on the main thread; process, reset and flush (while
 // active) on the audio thread.
-class Plugin : public ParameterPort,
-               public LookPort,
+class Plugin : public LookPort,
+               public ParameterEdits::Owner,
                public ChangeHistory::Setting,
                public Presets::Setting,
                public EditorFrame::Product {
@@ -111,25 +110,16 @@ public:
     const clap_host* host() const { return host_; }
     const clap_plugin_descriptor* descriptor() const override { return clap_.desc; }
     ParamSet& params() { return params_; }
-    const ParamSet& params() const override { return params_; }
+    const ParamSet& params() const { return params_; }
 
-    // Editor-side operations (main thread).
-    void beginGesture(std::uint32_t id) override;
-    void setParameter(std::uint32_t id, double value) override;
-    void endGesture(std::uint32_t id) override;
-    bool setParameterFromText(std::uint32_t id, std::string_view text) override;
-    std::string formatParameter(const ParamSpec& spec, double value) const override;
-    // Parses through the display spec; the value is in the parameter's own range.
-    std::optional<double> parseParameter(const ParamSpec& spec, std::string_view text) const override;
-    // The host's context menu for a parameter (main thread): populate lets the host add its
-    // items through the builder, perform runs the action of one it added. Both answer false
-    // for an id that is not in the table and when the host offers no context menu.
-    bool populateHostMenu(std::uint32_t id, const clap_context_menu_builder& builder) const override;
-    bool performHostMenu(std::uint32_t id, clap_id action) const override;
+    // The editor's parameter edits, gestures and texts, and the host's context menu for a
+    // parameter (main thread).
+    ParameterEdits& edits() { return edits_; }
+    const ParameterEdits& edits() const { return edits_; }
 
     // The editor window (main thread); without the definition's editor part the plug-in
     // offers no GUI.
-    EditorPorts editorPorts() { return {*this, history_, presets_, frame_, *this}; }
+    EditorPorts editorPorts() { return {edits_, history_, presets_, frame_, *this}; }
     Editor* editor() const { return frame_.window(); }
     // Builds a new editor window (replacing an open one) and registers the 16 ms timer.
     bool createEditor();
@@ -192,13 +182,7 @@ public:
 
 private:
     void fillRecord();
-    // The editor's gestures are change brackets of the history.
-    void beginChange() { history_.beginChange(); }
-    void endChange() { history_.endChange(); }
-    void queueEdit(EditKind kind, std::uint32_t id, double value);
-    void drainEdits(const clap_output_events* out);
-    void moveEditBacklog();
-    void askForMainThread();
+    void askForMainThread() override;
     // Asks for the host's restart, once between two activations, through the main thread.
     void askForRestartOnce();
     // Audio thread, after each block: a changed latency asks for the host's restart once, and
@@ -207,7 +191,7 @@ private:
     void takeUpLatencyLive(std::uint32_t latency, bool playing);
     // Main thread: a change made here that moves the latency is noted at once (the audio
     // thread may not run), and the restart asked for at the next clean point.
-    void noteLatencyChange();
+    void noteLatencyChange() override;
     // Main thread, from the host's on_main_thread only: asks for a restart that is wanted.
     // A host that never calls back is not asked at all (the one seen doing so also crashed in
     // its restart); it hears the new latency at its next activation.
@@ -223,11 +207,9 @@ private:
     const clap_host* host_;
     const ProductDefinition& product_;
     ParamSet params_;
-    EditEventQueue edits_;
-    EditBacklog editBacklog_;                 // main thread
-    std::atomic<bool> backlogWaiting_{false}; // the backlog holds edits
     EditorFrame frame_{*this, host_};
     ChangeHistory history_{*this};
+    ParameterEdits edits_{*this, params_, history_, host_};
     Presets presets_;
     clap_id editorTimer_ = CLAP_INVALID_ID;
     double sampleRate_ = 48000.0;

@@ -17,7 +17,7 @@ bool Plugin::createEditor() {
 }
 
 void Plugin::onEditorTimer() {
-    moveEditBacklog();
+    edits_.moveBacklog();
     if (Editor* window = frame_.window()) window->tick();
 }
 

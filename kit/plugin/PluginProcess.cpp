@@ -1,7 +1,6 @@
 // kit::Plugin's audio-thread side: the process call and the parameters flush. Neither
 // allocates, locks or calls the system.
 #include "kit/plugin/HostServices.h"
-#include "kit/clapapi/ParamValueEvent.h"
 #include "kit/plugin/DenormalGuard.h"
 #include "kit/plugin/Plugin.h"
 #include "kit/clapapi/EventKinds.h"
@@ -21,19 +20,12 @@ private:
     Plugin& plugin_;
 };
 
-void pushGesture(const clap_output_events* out, uint16_t type, clap_id id) {
-    clap_event_param_gesture ev{};
-    ev.header = {sizeof ev, 0, CLAP_CORE_EVENT_SPACE_ID, type, 0};
-    ev.param_id = id;
-    out->try_push(out, &ev.header);
-}
-
 } // namespace
 
 clap_process_status Plugin::process(const clap_process* data) {
     if (!data) return CLAP_PROCESS_CONTINUE;
     DenormalGuard ftz;
-    drainEdits(data->out_events);
+    edits_.drain(data->out_events);
     PluginSink sink(*this);
     const bool usable = runSubBlocks(*data, {mode(), hasSidechain(), sampleRate_}, notes_, sink);
     followLatencyChange(data->frames_count);
@@ -51,30 +43,8 @@ void Plugin::flushParams(const clap_input_events* in, const clap_output_events* 
         if (!h) continue;
         if (const auto* ev = clap::coreEventAs<clap_event_param_value>(*h, CLAP_EVENT_PARAM_VALUE)) sink.parameterValue(*ev);
     }
-    drainEdits(out);
-    if (!active_ && !editBacklog_.empty()) {
-        moveEditBacklog();
-        drainEdits(out);
-    }
-}
-
-// Every queued edit goes to the host in order; what the host does with a push is its own.
-// One call takes at most what the queue can hold, so an editor that keeps editing while the
-// call runs cannot make it push without end.
-void Plugin::drainEdits(const clap_output_events* out) {
-    EditEvent e;
-    for (std::uint64_t n = 0; n < EditEventQueue::kCapacity && edits_.pop(e); ++n) {
-        if (!out || !out->try_push) continue;
-        if (e.kind == EditKind::Value) {
-            const clap_event_param_value ev = clap::paramValueEvent(0, e.paramId, e.value);
-            out->try_push(out, &ev.header);
-        } else {
-            pushGesture(out, e.kind == EditKind::GestureBegin ? CLAP_EVENT_PARAM_GESTURE_BEGIN : CLAP_EVENT_PARAM_GESTURE_END,
-                        e.paramId);
-        }
-    }
-    // Edits waiting on the main thread for room: the main thread is asked to move them on.
-    if (backlogWaiting_.load(std::memory_order_acquire)) askForMainThread();
+    if (active_) edits_.drain(out);
+    else edits_.drainWithBacklog(out);
 }
 
 void Plugin::askForMainThread() {
@@ -149,7 +119,7 @@ void Plugin::requestWantedRestart() {
 void Plugin::onMainThread() {
     callbackRequested_.store(false, std::memory_order_release);
     requestWantedRestart();
-    moveEditBacklog();
+    edits_.moveBacklog();
 }
 
 } // namespace kit

@@ -52,6 +52,15 @@ TestHost::TestHost() {
         self(h)->latencyChanged++;
         if (self(h)->onLatencyChanged) self(h)->onLatencyChanged();
     };
+    mainThreadEdits_.begin_gesture = [](const clap_host* h, clap_id id) {
+        return self(h)->hearEdit(CLAP_EVENT_PARAM_GESTURE_BEGIN, id, 0.0);
+    };
+    mainThreadEdits_.value = [](const clap_host* h, clap_id id, double v) {
+        return self(h)->hearEdit(CLAP_EVENT_PARAM_VALUE, id, v);
+    };
+    mainThreadEdits_.end_gesture = [](const clap_host* h, clap_id id) {
+        return self(h)->hearEdit(CLAP_EVENT_PARAM_GESTURE_END, id, 0.0);
+    };
     gui_.resize_hints_changed = [](const clap_host*) {};
     gui_.request_resize = [](const clap_host* h, uint32_t w, uint32_t hh) {
         self(h)->resizeRequests.emplace_back(w, hh);
@@ -99,6 +108,11 @@ bool TestHost::serveCallbacks(const clap_plugin* plugin) {
     return true;
 }
 
+bool TestHost::hearEdit(uint16_t type, clap_id id, double value) {
+    mainThreadEdits.push_back({type, id, value});
+    return takeMainThreadEdits;
+}
+
 const void* TestHost::getExtension(const clap_host* h, const char* id) {
     TestHost* t = self(h);
     if (!std::strcmp(id, CLAP_EXT_PARAMS)) return t->offerParams ? &t->params_ : nullptr;
@@ -106,6 +120,7 @@ const void* TestHost::getExtension(const clap_host* h, const char* id) {
     if (!std::strcmp(id, CLAP_EXT_GUI)) return t->offerGui ? &t->gui_ : nullptr;
     if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT)) return t->offerTimer ? &t->timer_ : nullptr;
     if (!std::strcmp(id, CLAP_EXT_THREAD_CHECK)) return t->offerThreadCheck ? &t->threadCheck_ : nullptr;
+    if (!std::strcmp(id, KIT_EXT_MAIN_THREAD_EDITS)) return t->offerMainThreadEdits ? &t->mainThreadEdits_ : nullptr;
     if (!std::strncmp(id, "clap.context-menu", 17)) {
         t->menuLookups.emplace_back(id);
         return t->contextMenuName && !std::strcmp(id, t->contextMenuName) ? &t->contextMenu_ : nullptr;

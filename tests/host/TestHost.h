@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/clapapi/ClapApi.h"
+#include "kit/clapapi/MainThreadEdits.h"
 #include "tools/clap-hosting/ClapModule.h"
 
 namespace kit::test {
@@ -89,9 +90,22 @@ public:
     // The context-menu names the plug-in asked for, in order, offered or not.
     std::vector<std::string> menuLookups;
 
+    // Our own main-thread edits extension (kit.main-thread-edits), not offered while false: it
+    // answers takeMainThreadEdits and records every edit it is handed, taken or not, as the
+    // event type of its kind.
+    bool offerMainThreadEdits = false;
+    bool takeMainThreadEdits = true;
+    struct HeardEdit {
+        uint16_t type = 0;
+        clap_id paramId = 0;
+        double value = 0.0;
+    };
+    std::vector<HeardEdit> mainThreadEdits;
+
 private:
     static TestHost* self(const clap_host* h) { return static_cast<TestHost*>(h->host_data); }
     static const void* getExtension(const clap_host* h, const char* id);
+    bool hearEdit(uint16_t type, clap_id id, double value);
 
     clap_host host_{};
     clap_host_params params_{};
@@ -100,6 +114,7 @@ private:
     clap_host_timer_support timer_{};
     clap_host_context_menu contextMenu_{};
     clap_host_thread_check threadCheck_{};
+    kit_host_main_thread_edits mainThreadEdits_{};
     std::thread::id mainThread_ = std::this_thread::get_id();
     uint32_t nextTimerId_ = 1;
 };

@@ -106,14 +106,14 @@ const ProbeExtension kExtension{
     [](const clap_plugin* p) { probe(p)->count = 0; },
     [](const clap_plugin* p) { return probe(p)->prepares; },
     [](const clap_plugin* p) { return probe(p)->resets; },
-    [](const clap_plugin* p, uint32_t id, double v) { probe(p)->setParameter(id, v); },
+    [](const clap_plugin* p, uint32_t id, double v) { probe(p)->edits().setParameter(id, v); },
     [](const clap_plugin* p, uint32_t id, bool begin) {
         if (begin)
-            probe(p)->beginGesture(id);
+            probe(p)->edits().beginGesture(id);
         else
-            probe(p)->endGesture(id);
+            probe(p)->edits().endGesture(id);
     },
-    [](const clap_plugin* p, uint32_t id, const char* text) { return probe(p)->setParameterFromText(id, text); },
+    [](const clap_plugin* p, uint32_t id, const char* text) { return probe(p)->edits().setParameterFromText(id, text); },
 };
 
 const ProbeNewest kNewest{[]() { return gNewest ? gNewest->clapPlugin() : nullptr; }};

@@ -469,7 +469,7 @@ TEST_F(EditorWindowTest, DrawingStaysOnTheMainThreadWhileAudioRuns) {
     EditorWindow& w = open();
     settle(w);
     for (int i = 0; i < 5; ++i) {
-        plugin.setParameter(7, 0.2 * i);
+        plugin.edits().setParameter(7, 0.2 * i);
         ticks(2);
     }
     plugin.closeEditor();

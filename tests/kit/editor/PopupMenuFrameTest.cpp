@@ -81,7 +81,7 @@ TEST_F(PopupMenuFrameTest, MenuIsDrawnLitUnderThePointerAndActsOnAClick) {
     dir = freshDirectory("kit-editor", "menu");
     ScopedEnv frames("KIT_SHOT_FRAMES", dir.string());
     EditorWindow& w = open();
-    plugin.setParameter(7, 80);
+    plugin.edits().setParameter(7, 80);
 
     ASSERT_TRUE(ui::openParameterMenu(w.root(), plugin.editorPorts().parameters, 7, {100, 40}));
     const unsigned long child = parent->children().at(0);

@@ -119,7 +119,7 @@ TEST_F(ContextMenuItemsTest, UnknownParameterGivesNoMenuAndAsksNoHost) {
     host.populateMenu = busyHostMenu;
     EXPECT_TRUE(itemsFor(99).empty());
     EXPECT_TRUE(host.menuPopulates.empty());
-    EXPECT_FALSE(plugin.performHostMenu(99, 1));
+    EXPECT_FALSE(plugin.edits().performHostMenu(99, 1));
     EXPECT_TRUE(host.menuPerforms.empty());
 }
 
@@ -144,7 +144,7 @@ TEST_F(ContextMenuItemsTest, ResetLabelUsesTheDisplaySpec) {
 }
 
 TEST_F(ContextMenuItemsTest, ResetIsOneGestureAndOneUndoStep) {
-    plugin.setParameter(kGain, 0.25);
+    plugin.edits().setParameter(kGain, 0.25);
     OutputEvents drained;
     plugin.flushParams(nullptr, drained.list());
     const std::size_t stepsBefore = plugin.history().live().undoCount();

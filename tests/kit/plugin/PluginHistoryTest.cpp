@@ -16,9 +16,9 @@ double gain(const TestProduct& p) { return p.params().getValue(kGain); }
 // One press-drag-release of the editor that moves the gain through the given values.
 void drag(TestProduct& p, std::initializer_list<double> values) {
     p.history().beginChange();
-    p.beginGesture(kGain);
-    for (const double v : values) p.setParameter(kGain, v);
-    p.endGesture(kGain);
+    p.edits().beginGesture(kGain);
+    for (const double v : values) p.edits().setParameter(kGain, v);
+    p.edits().endGesture(kGain);
     p.history().endAllChanges();
 }
 
@@ -33,32 +33,32 @@ TEST(PluginHistory, BracketCases) {
         {"one drag is one step", [](TestProduct& p) { drag(p, {1.5, 1.7}); }, 1},
         {"two parameters in one bracket", [](TestProduct& p) {
              p.history().beginChange();
-             p.setParameter(kGain, 0.5);
-             p.setParameter(kToggle, 1);
+             p.edits().setParameter(kGain, 0.5);
+             p.edits().setParameter(kToggle, 1);
              p.history().endAllChanges();
          }, 1},
         {"nested gestures close with the outer bracket", [](TestProduct& p) {
              p.history().beginChange();
-             p.beginGesture(kGain);
-             p.setParameter(kGain, 0.5);
-             p.endGesture(kGain);
+             p.edits().beginGesture(kGain);
+             p.edits().setParameter(kGain, 0.5);
+             p.edits().endGesture(kGain);
              EXPECT_EQ(p.history().live().undoCount(), 0u);
-             p.beginGesture(kToggle);
-             p.setParameter(kToggle, 1);
-             p.endGesture(kToggle);
+             p.edits().beginGesture(kToggle);
+             p.edits().setParameter(kToggle, 1);
+             p.edits().endGesture(kToggle);
              p.history().endAllChanges();
          }, 1},
         {"gesture alone is a bracket", [](TestProduct& p) {
-             p.beginGesture(kGain);
-             p.setParameter(kGain, 0.5);
-             p.endGesture(kGain);
+             p.edits().beginGesture(kGain);
+             p.edits().setParameter(kGain, 0.5);
+             p.edits().endGesture(kGain);
          }, 1},
-        {"typed value is one step", [](TestProduct& p) { EXPECT_TRUE(p.setParameterFromText(kGain, "0.25")); }, 1},
-        {"typed value that does not parse", [](TestProduct& p) { EXPECT_FALSE(p.setParameterFromText(kGain, "x")); }, 0},
+        {"typed value is one step", [](TestProduct& p) { EXPECT_TRUE(p.edits().setParameterFromText(kGain, "0.25")); }, 1},
+        {"typed value that does not parse", [](TestProduct& p) { EXPECT_FALSE(p.edits().setParameterFromText(kGain, "x")); }, 0},
         {"undo while a drag is held", [](TestProduct& p) {
              drag(p, {0.5});
              p.history().beginChange();
-             p.setParameter(kGain, 1.9);
+             p.edits().setParameter(kGain, 1.9);
              p.history().undo();
              p.history().endAllChanges();
              EXPECT_EQ(gain(p), 1.0);
@@ -74,7 +74,7 @@ TEST(PluginHistory, BracketCases) {
         {"a closing bracket without an open one", [](TestProduct& p) {
              p.history().endChange();
              p.history().endAllChanges();
-             p.endGesture(kGain);
+             p.edits().endGesture(kGain);
              EXPECT_EQ(p.history().changeDepth(), 0u);
          }, 0},
         {"product text change alone is a step", [](TestProduct& p) {
@@ -98,8 +98,8 @@ TEST(PluginHistory, BracketCases) {
 TEST(PluginHistory, TwoParametersUndoTogether) {
     TestProduct p;
     p.history().beginChange();
-    p.setParameter(kGain, 0.5);
-    p.setParameter(kLatency, 100);
+    p.edits().setParameter(kGain, 0.5);
+    p.edits().setParameter(kLatency, 100);
     p.history().endAllChanges();
     p.history().undo();
     EXPECT_EQ(gain(p), 1.0);
@@ -139,7 +139,7 @@ TEST(PluginHistory, LoadStateEmptiesBothHistories) {
     drag(p, {0.6});
     p.history().undo();
     p.history().beginChange();
-    p.setParameter(kGain, 1.1);
+    p.edits().setParameter(kGain, 1.1);
     ASSERT_TRUE(p.loadState(p.saveState()));
     EXPECT_EQ(p.history().live().undoCount(), 0u);
     EXPECT_EQ(p.history().live().redoCount(), 0u);
@@ -174,12 +174,12 @@ TEST(PluginHistory, FirstABPressParksTheHistory) {
 
 TEST(PluginHistory, CopyTwicePushesThePreviousOther) {
     TestProduct p;
-    p.setParameter(kGain, 0.4);
+    p.edits().setParameter(kGain, 0.4);
     p.history().copyToOther();
     ASSERT_TRUE(p.history().otherSlot());
     EXPECT_EQ(p.history().other().undoCount(), 0u);
     EXPECT_FALSE(p.history().slotBIsLive());
-    p.setParameter(kGain, 0.8);
+    p.edits().setParameter(kGain, 0.8);
     p.history().copyToOther();
     EXPECT_EQ(p.history().other().undoCount(), 1u);
     p.history().switchAB();

@@ -82,7 +82,7 @@ TEST_F(PluginPresets, PresetEntriesApplyLikeAStateButKeepTheRequestedName) {
 TEST_F(PluginPresets, SavingCleansTheNameAndWritesThePresetText) {
     TestProduct p;
     p.texts = {{"doc", "x\ny"}};
-    p.setParameter(kGain, 0.25);
+    p.edits().setParameter(kGain, 0.25);
     ASSERT_EQ(p.presets().saveUserPreset(" ..My: Preset?. "), kit::PresetSaveResult::Saved);
     EXPECT_EQ(p.presets().presetName(), "My Preset");
     EXPECT_EQ(readFile(root() / "My Preset.txt"), "kit-state 1\ngain=0.25\nlatency=0\ntoggle=0\ntext.doc=x\\ny\n");

@@ -15,10 +15,10 @@ namespace {
 
 TEST(PluginState, HeaderAloneChangesNothingButResetsTheSlots) {
     TestProduct p;
-    p.setParameter(kit::test::kGain, 1.5);
+    p.edits().setParameter(kit::test::kGain, 1.5);
     p.editorFrame().setZoom(2.0);
     p.history().beginChange();
-    p.setParameter(kit::test::kGain, 0.5);
+    p.edits().setParameter(kit::test::kGain, 0.5);
     p.history().endChange();
     p.history().switchAB();
     ASSERT_TRUE(p.history().otherSlot());
@@ -33,7 +33,7 @@ TEST(PluginState, HeaderAloneChangesNothingButResetsTheSlots) {
 
 TEST(PluginState, RefusedTextsChangeNothing) {
     TestProduct p;
-    p.setParameter(kit::test::kGain, 1.5);
+    p.edits().setParameter(kit::test::kGain, 1.5);
     p.history().switchAB();
     EXPECT_FALSE(p.loadState("kit-state 2\ngain=0\n"));
     EXPECT_FALSE(p.loadState(""));
@@ -170,9 +170,9 @@ TEST(PluginState, SaveLoadSaveRoundTrips) {
     };
     for (int round = 0; round < 200; ++round) {
         TestProduct a(nullptr, round % 2 == 0);
-        a.setParameter(kit::test::kGain, unit(rng) * 2.0);
-        a.setParameter(kit::test::kLatency, unit(rng) * 4800.0);
-        a.setParameter(kit::test::kToggle, unit(rng));
+        a.edits().setParameter(kit::test::kGain, unit(rng) * 2.0);
+        a.edits().setParameter(kit::test::kLatency, unit(rng) * 4800.0);
+        a.edits().setParameter(kit::test::kToggle, unit(rng));
         a.editorFrame().setZoom(0.5 + unit(rng) * 2.5);
         a.editorFrame().setEditorSize(static_cast<float>(unit(rng) * 2000.0), static_cast<float>(unit(rng) * 2000.0));
         a.editorFrame().editorSettings().stage.glow = kit::kGlowLevels[rng() % 3];
@@ -181,7 +181,7 @@ TEST(PluginState, SaveLoadSaveRoundTrips) {
         for (int i = 0, n = static_cast<int>(rng() % 3); i < n; ++i) a.texts.push_back({"t" + std::to_string(i), randomText()});
         if (rng() % 2) {
             a.history().switchAB();
-            a.setParameter(kit::test::kGain, unit(rng) * 2.0);
+            a.edits().setParameter(kit::test::kGain, unit(rng) * 2.0);
             a.texts.push_back({"late", randomText()});
         }
         const std::string first = a.saveState();

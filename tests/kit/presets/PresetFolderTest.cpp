@@ -118,7 +118,7 @@ TEST_F(PresetFolder, APluginKeepsItsPresetsInItsBrandsFolder) {
     const kit::ProductDefinition acme{
         .descriptor = &kit::test::kTestDescriptor, .params = kit::test::kTestParams, .brand = kit::test::kAcmeBrand};
     kit::test::TestProduct p(nullptr, false, acme);
-    ASSERT_TRUE(p.saveUserPreset("Mine"));
+    ASSERT_EQ(p.presets().saveUserPreset("Mine"), kit::PresetSaveResult::Saved);
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "A/Acme/Audio Tools/com.quorvik.kit-test/Mine.txt"));
 }
 

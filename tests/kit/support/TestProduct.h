@@ -61,7 +61,7 @@ public:
     bool hasDice() const override { return true; }
     void dice(std::uint32_t seed) override {
         seeds.push_back(seed);
-        if (diceSets) setParameter(kGain, (seed % 1000) / 500.0);
+        if (diceSets) edits().setParameter(kGain, (seed % 1000) / 500.0);
     }
     void mutate(std::uint32_t seed) override { seeds.push_back(seed); }
 

@@ -257,7 +257,7 @@ TEST_F(PopupMenuTest, ResetFromTheMenuIsOneUndoStepAndClosesIt) {
     TestProduct plugin;
     ui::WidgetRoot editor;
     editor.reset({400, 300});
-    plugin.setParameter(kGain, 0.5);
+    plugin.edits().setParameter(kGain, 0.5);
     ASSERT_TRUE(ui::openParameterMenu(editor, plugin.editorPorts().parameters, kGain, {50, 60}));
     canvas.frame(editor.size(), [&](NVGcontext* vg) { editor.draw(vg, 0.0); });
     const auto& top = static_cast<PopupMenu*>(editor.popup())->panels()[0];

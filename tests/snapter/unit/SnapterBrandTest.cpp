@@ -15,11 +15,12 @@ TEST(SnapterBrand, TheHeaderShowsTheMakerAndTheCredit) {
     ozr::Snapter snapter(nullptr, ozr::kSnapterWithEditor);
     kit::ui::WidgetRoot root;
     root.reset({880, 600});
-    const kit::ui::Header header(snapter.editorContext(), root, {0, 0, 880, 48});
+    const kit::EditorPorts ports = snapter.editorPorts();
+    const kit::ui::Header header(ports.settings, ports.look, root, {0, 0, 880, 48});
     EXPECT_EQ(header.makerTitle(), "QUORVIK");
     EXPECT_EQ(header.creditLine(), "by Mr. ozr");
     EXPECT_EQ(header.productName(), "Snapter");
-    EXPECT_EQ(snapter.editorContext().brand().creditText, "Quorvik by Mr. ozr");
+    EXPECT_EQ(ports.look.brand().creditText, "Quorvik by Mr. ozr");
 }
 
 // The layout starts with the Sound field; without the editor part nothing is placed.

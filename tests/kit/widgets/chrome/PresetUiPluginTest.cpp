@@ -215,7 +215,7 @@ TEST_F(PresetUiPluginTest, ASaveThatCannotBeWrittenSaysSoAndLosesNothing) {
         auto p = product();
         PresetUi ui(p->editorPorts());
         ui.click(PresetUi::centre(ui.bar->layout().next));
-        p->setParameter(kGain, 1.25);
+        p->edits().setParameter(kGain, 1.25);
         ui.click(PresetUi::centre(ui.bar->layout().save));
         ui.type("Mine");
         ui.key(KeyCode::Enter);
@@ -236,7 +236,7 @@ TEST_F(PresetUiPluginTest, ASaveThatCannotBeWrittenSaysSoAndLosesNothing) {
     setenv("KIT_PRESETS", dir.c_str(), 1);
     auto p = product();
     PresetUi ui(p->editorPorts());
-    p->setParameter(kGain, 1.25);
+    p->edits().setParameter(kGain, 1.25);
     ui.click(PresetUi::centre(ui.bar->layout().save));
     ui.type(" My:Own. ");
     ui.key(KeyCode::Enter);
