@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release >/dev/null
 # Only what the demo needs; scripts/test.sh builds the rest.
-cmake --build --preset release -j "$(nproc)" --target snapter_clap snapter-render
+cmake --build --preset release -j "${KIT_JOBS:-$(nproc)}" --target snapter_clap snapter-render
 
 out=build/renders
 mkdir -p "$out"

@@ -57,7 +57,7 @@ void requireSound(const kit::Plugin& p) {
         const double v = p.params().getValue(static_cast<std::uint32_t>(i));
         require(!std::isnan(v) && v >= kParams[i].min && v <= kParams[i].max, "parameter outside its range");
     }
-    auto& editor = const_cast<kit::Plugin&>(p).editorSettings();
+    const auto& editor = p.editorFrame().editorSettings();
     require(editor.zoom >= 0.5 && editor.zoom <= 3.0, "zoom outside its range");
     const float g = editor.stage.glow;
     const float t = editor.stage.trails;
