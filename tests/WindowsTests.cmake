@@ -53,6 +53,7 @@ kit_add_unit_tests(snapter_windows_tests LIBRARIES kit_testhost kit_vst3_testhos
   KIT_SNAPTER_MODULE="${snapter_module}"
   KIT_SNAPTER_CLAP_FILE="Z:$<TARGET_PROPERTY:snapter_clap,KIT_CLAP_FILE>"
   KIT_SNAPTER_VERSION="${CMAKE_PROJECT_VERSION}"
+  $<$<BOOL:$<TARGET_PROPERTY:snapter_clap,KIT_MODULEINFO_FILE>>:KIT_SNAPTER_HAS_MODULEINFO>
   SOURCES
   snapter/module/EntryTest.cpp
   snapter/module/LookaheadTest.cpp

@@ -15,10 +15,17 @@ std::string field(const char8 (&text)[N]) {
     return std::string(text, strnlen(text, N));
 }
 
+// The id as VST3 writes it on every system. Where a TUID holds a COM GUID (Windows), its first
+// three fields lie little-endian in memory and are written as the numbers they are.
 std::string hex(const TUID cid) {
+#if COM_COMPATIBLE
+    static constexpr int kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+#else
+    static constexpr int kOrder[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+#endif
     std::string out;
     char digits[3];
-    for (int i = 0; i < 16; ++i) {
+    for (const int i : kOrder) {
         std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(cid[i]));
         out += digits;
     }

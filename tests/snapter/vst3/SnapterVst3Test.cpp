@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,13 +62,33 @@ TEST(SnapterVst3, FactoryAndClassInfo) {
     EXPECT_EQ(cid, kit::vst3::classIdFor("com.quorvik.snapter"));
 }
 
-// The bundle carries moduleinfo.json where the build writes one (Linux).
+// The bundle carries moduleinfo.json where the build writes one (Linux, and Windows where the
+// build has Wine).
 #ifdef KIT_SNAPTER_HAS_MODULEINFO
-// Where hosts look for it: Contents/Resources/ beside the module's Contents/x86_64-linux/.
+// Where hosts look for it: Contents/Resources/ beside the module's Contents/x86_64-linux/ (or
+// x86_64-win/).
 std::string bundledModuleInfo() {
     const std::filesystem::path module(KIT_SNAPTER_MODULE);
     return (module.parent_path().parent_path() / "Resources" / "moduleinfo.json").string();
 }
+
+// Hosts match the class by the id the file gives, read as VST3 reads ids on its system: on
+// Windows a TUID's first bytes lie in COM's order, and the file must still give the id's text.
+TEST(SnapterVst3, ModuleInfoGivesTheClassIdAsItsText) {
+    ASSERT_TRUE(snapter().loaded()) << snapter().error();
+    std::ifstream in(bundledModuleInfo(), std::ios::binary);
+    ASSERT_TRUE(in) << bundledModuleInfo();
+    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    PClassInfo info;
+    ASSERT_EQ(snapter().factory()->getClassInfo(0, &info), kResultOk);
+    char cid[40];
+    FUID::fromTUID(info.cid).toString(cid);
+    EXPECT_NE(json.find(std::string("\"CID\": \"") + cid + "\""), std::string::npos) << json;
+}
+#endif
+
+// Every field, read as JSON by CMake (on Linux, where the tests can run it).
+#if defined(KIT_SNAPTER_HAS_MODULEINFO) && !defined(_WIN32)
 
 // The fields of the bundle's moduleinfo.json, read as JSON by CMake; empty when it fails.
 std::map<std::string, std::string> moduleInfoFields() {
