@@ -31,6 +31,16 @@ function(kit_add_windows_installer target)
   set(KIT_NSIS_OUTPUT "${installer}")
   set(KIT_NSIS_DLL "$<TARGET_FILE:${target}>")
   set(KIT_NSIS_CLAP "${clap_file}")
+  # The bundle's moduleinfo.json goes with it where the build wrote one (a build with Wine).
+  get_target_property(moduleinfo ${target} KIT_MODULEINFO_FILE)
+  set(KIT_NSIS_INSTALL_RESOURCES "")
+  set(KIT_NSIS_DELETE_RESOURCES "")
+  if(moduleinfo)
+    set(KIT_NSIS_INSTALL_RESOURCES
+      "SetOutPath \"\${BUNDLE}\\Contents\\Resources\"\n  File \"/oname=moduleinfo.json\" \"${moduleinfo}\"")
+    set(KIT_NSIS_DELETE_RESOURCES
+      "Delete \"\${BUNDLE}\\Contents\\Resources\\moduleinfo.json\"\n  RMDir \"\${BUNDLE}\\Contents\\Resources\"")
+  endif()
   # Add/Remove Programs shows this; the two copies of a DLL of a few megabytes.
   set(KIT_NSIS_SIZE_KB 6000)
   configure_file("${KIT_CMAKE_DIR}/KitInstaller.nsi.in" "${CMAKE_CURRENT_BINARY_DIR}/${name}-installer.nsi.in" @ONLY)

@@ -41,6 +41,11 @@ wineserver -w
 check SilentInstallSucceeds "the installer exited with $status" test "$status" -eq 0
 check InstallsTheVst3BundleIntoCommonFiles "no $bundle_dll, or not the built DLL" \
   cmp -s "$bundle_dll" "$win_build/out/$name.vst3/Contents/x86_64-win/$name.vst3"
+built_info="$win_build/out/$name.vst3/Contents/Resources/moduleinfo.json"
+if [ -f "$built_info" ]; then
+  check InstallsTheBundlesModuleInfo "no moduleinfo.json in the installed bundle, or not the built one" \
+    cmp -s "$common/VST3/$name.vst3/Contents/Resources/moduleinfo.json" "$built_info"
+fi
 check InstallsTheClapFileIntoCommonFiles "no $clap_file, or not the built file" cmp -s "$clap_file" "$win_build/out/$name.clap"
 check ListsItselfWithVersionAndMaker \
   "Add/Remove Programs says version '$(reg_value DisplayVersion)', maker '$(reg_value Publisher)'" \
