@@ -128,6 +128,7 @@ void BypassPath::mix(ProcessData& data, int32 from, int32 count, bool fading) {
 
 void BypassPath::apply(ProcessData& data) {
     if (!offered_ || capacity_ == 0) return;
+    if (restored_.exchange(false, std::memory_order_acq_rel)) bypassed_ = value() >= 0.5;
     IParamValueQueue* queue = nullptr;
     if (IParameterChanges* changes = data.inputParameterChanges) {
         const int32 queues = changes->getParameterCount();

@@ -39,6 +39,12 @@ public:
     // Any thread: the controller's value, normalised; the host's changes in process set it too.
     double value() const { return value_.load(std::memory_order_relaxed); }
     void setValue(double normalized) { value_.store(normalized, std::memory_order_relaxed); }
+    // Main thread: the value a loaded state holds; the audio path switches to it (with its
+    // crossfade) at its next call.
+    void restore(bool on) {
+        setValue(on ? 1.0 : 0.0);
+        restored_.store(true, std::memory_order_release);
+    }
     // Any thread: the latency the host was told. The dry path follows it, clamped to the room
     // prepare made.
     void setLatency(uint32_t frames) { latency_.store(frames, std::memory_order_relaxed); }
@@ -66,6 +72,7 @@ private:
     bool offered_ = false;
     std::atomic<double> value_{0.0};
     std::atomic<uint32_t> latency_{0};
+    std::atomic<bool> restored_{false};
 
     // Audio thread while active; set by prepare.
     std::vector<float> rings_;            // one ring of capacity_ frames per input channel

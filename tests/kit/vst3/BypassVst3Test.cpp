@@ -131,7 +131,7 @@ TEST(BypassVst3, ListedAfterThePluginsOwnAndKeptByTheHost) {
     EXPECT_EQ(p.controller->setParamNormalized(id, std::nan("")), kInvalidArgument);
     MemoryStream after;
     ASSERT_EQ(p.component->getState(&after), kResultOk);
-    EXPECT_EQ(after.data, before.data);
+    EXPECT_EQ(after.data, before.data + "vst3.bypass=1\n");
     for (uint32 param = 0; param < kProbeParamCount; ++param) {
         ParameterInfo own{};
         p.controller->getParameterInfo(static_cast<int32>(param), own);
@@ -139,27 +139,51 @@ TEST(BypassVst3, ListedAfterThePluginsOwnAndKeptByTheHost) {
     }
 }
 
-TEST(BypassVst3, NeverInTheState) {
+// The plug-in's text stays its own; the component's state keeps the Bypass after it, as one
+// line while it is on, so that a host restoring the state restores it too. A state without the
+// line (every older one) loads unbypassed.
+TEST(BypassVst3, KeptInTheComponentsStateAfterThePluginsText) {
     MemoryStream fresh;
     {
         Vst3Plugin p(probe());
         ASSERT_EQ(p.component->getState(&fresh), kResultOk);
     }
+    EXPECT_EQ(fresh.data.find("bypass"), std::string::npos);
     Probe on(1.0, 0);
     on.run(noise(600), {512}, {{10, 1.0}});
     EXPECT_EQ(on.p.controller->getParamNormalized(on.bypass), 1.0); // the host's change reached the controller
     MemoryStream saved;
     ASSERT_EQ(on.p.component->getState(&saved), kResultOk);
-    EXPECT_EQ(saved.data, fresh.data);
+    EXPECT_EQ(saved.data, fresh.data + "vst3.bypass=1\n");
 
-    // Loaded into a fresh component it plays unbypassed; the old state loads as it was.
-    Vst3Plugin q(probe());
-    MemoryStream load(saved.data);
-    ASSERT_EQ(q.component->setState(&load), kResultOk);
-    EXPECT_EQ(q.controller->getParamNormalized(on.bypass), 0.0);
-    MemoryStream again;
-    ASSERT_EQ(q.component->getState(&again), kResultOk);
-    EXPECT_EQ(again.data, fresh.data);
+    for (const bool asComponent : {true, false}) {
+        Vst3Plugin q(probe());
+        MemoryStream load(saved.data);
+        ASSERT_EQ(asComponent ? q.component->setState(&load) : q.controller->setComponentState(&load), kResultOk);
+        EXPECT_EQ(q.controller->getParamNormalized(on.bypass), 1.0) << asComponent;
+        MemoryStream again;
+        ASSERT_EQ(q.component->getState(&again), kResultOk);
+        EXPECT_EQ(again.data, saved.data) << asComponent;
+        MemoryStream old(fresh.data);
+        ASSERT_EQ(asComponent ? q.component->setState(&old) : q.controller->setComponentState(&old), kResultOk);
+        EXPECT_EQ(q.controller->getParamNormalized(on.bypass), 0.0) << asComponent;
+    }
+}
+
+// A state loaded while the audio runs brings its Bypass to the sound too, crossfaded from the
+// next call: the dry input exactly once the fade is over, and back when a state without it loads.
+TEST(BypassVst3, ALoadedStatesBypassReachesTheSound) {
+    Probe running(0.5, 0);
+    MemoryStream plain;
+    ASSERT_EQ(running.p.component->getState(&plain), kResultOk);
+    const Stereo in = noise(2048);
+    for (const bool on : {true, false}) {
+        MemoryStream load(plain.data + (on ? "vst3.bypass=1\n" : ""));
+        ASSERT_EQ(running.p.component->setState(&load), kResultOk);
+        const Stereo out = running.run(in, {512}, {});
+        const auto expected = [&](int64_t n) { return on ? in[0][n] : in[0][n] * 0.5f; };
+        EXPECT_EQ(mismatches(out[0], kFade, 2048, expected), 0) << on;
+    }
 }
 
 // Bypassed, the output is the input as it was `latency` frames earlier, bit for bit, at any

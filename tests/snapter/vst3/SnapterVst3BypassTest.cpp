@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/vst3/Text.h"
+#include "tests/host/TestHost.h"
 #include "tests/host/Vst3Host.h"
 
 namespace kit::test::vst3 {
@@ -16,6 +17,12 @@ namespace {
 
 constexpr int32 kBlock = 512;
 constexpr int64_t kFade = 240; // 5 ms at 48 kHz
+
+// The CLAP face of the same library.
+kit::test::ClapModule& snapterClap() {
+    static kit::test::ClapModule m(KIT_SNAPTER_MODULE);
+    return m;
+}
 
 Vst3Module& snapter() {
     static Vst3Module m(KIT_SNAPTER_MODULE);
@@ -76,14 +83,21 @@ TEST(SnapterVst3Bypass, TheAdaptersParameterAfterTheProducts) {
     EXPECT_STREQ(title, "Bypass");
     EXPECT_EQ(info.flags, ParameterInfo::kIsBypass | ParameterInfo::kCanAutomate);
     EXPECT_GT(info.id, 6u);
-    // The state text stays the product's: bypassed or not, it is the same.
+    // The state text stays the product's; the bypass follows it as a line of the adapter's,
+    // which the product's own loader (an older build's adapter hands it the whole stream)
+    // passes over as an unknown key.
     MemoryStream before;
     ASSERT_EQ(p.component->getState(&before), kResultOk);
     ASSERT_EQ(p.controller->setParamNormalized(info.id, 1.0), kResultOk);
     MemoryStream after;
     ASSERT_EQ(p.component->getState(&after), kResultOk);
-    EXPECT_EQ(after.data, before.data);
+    EXPECT_EQ(after.data, before.data + "vst3.bypass=1\n");
     EXPECT_EQ(before.data.rfind("kit-state 1", 0), 0u);
+
+    kit::test::TestHost host;
+    kit::test::PluginInstance clap(snapterClap(), host);
+    ASSERT_TRUE(clap.loadState(after.data));
+    EXPECT_EQ(clap.saveState(), before.data);
 }
 
 // Lookahead on at activation (240 frames reported), off (0), and switched on while running,
