@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/clapapi/ClapApi.h"
+#include "kit/vst3/BypassPath.h"
 #include "kit/vst3/ClapHost.h"
 #include "kit/vst3/HostContextMenu.h"
 #include "kit/vst3/ParamChangeEvents.h"
@@ -40,8 +41,9 @@ class PlugView;
 // reach the handler at once, through the main-thread edits extension of our CLAP host. A Linux
 // host offers a run loop only with an editor open; without one, the next main-thread call
 // that reads values or the state stands in for the tick, and the handler is never called
-// again while a call to it is under way. No bypass parameter is added: a host bypasses the
-// plug-in on its own unless the plug-in declares a bypass parameter.
+// again while a call to it is under way. Unless the plug-in declares a bypass parameter, the
+// adapter adds one of its own after the plug-in's (BypassPath): the host's bypass, which it
+// keeps itself.
 class Component final : public Steinberg::Vst::IComponent,
                         public Steinberg::Vst::IAudioProcessor,
                         public Steinberg::Vst::IProcessContextRequirements,
@@ -137,6 +139,8 @@ private:
     void readPorts();
     void loadParams();
     bool activatePlugin();
+    // Main thread, in activation: the dry path sized for the latency the plug-in now reports.
+    bool prepareBypass();
     void deactivatePlugin();
     void stopProcessing();
     // Main thread, from the adapter's tick only: the plug-in's callbacks and flushes, then
@@ -218,6 +222,7 @@ private:
     std::vector<Bus> inputs_;
     std::vector<Bus> outputs_;
     ParamTable table_;
+    BypassPath bypass_;
     // Main thread: the normalised value of each parameter the host was last told of.
     std::vector<double> told_;
 

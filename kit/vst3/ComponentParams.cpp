@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "kit/vst3/Text.h"
 
@@ -14,14 +15,21 @@ using namespace Steinberg::Vst;
 
 void Component::loadParams() {
     table_.load(plugin_, params_);
+    bypass_.load(table_);
     edits_.reset(table_);
     told_.assign(table_.size(), 0.0);
     for (std::size_t i = 0; i < table_.size(); ++i) told_[i] = toNormalized(table_.at(i), currentPlain(table_.at(i)));
 }
 
-int32 PLUGIN_API Component::getParameterCount() { return static_cast<int32>(table_.size()); }
+int32 PLUGIN_API Component::getParameterCount() {
+    return static_cast<int32>(table_.size()) + (bypass_.offered() ? 1 : 0);
+}
 
 tresult PLUGIN_API Component::getParameterInfo(int32 index, ParameterInfo& info) {
+    if (index >= 0 && static_cast<std::size_t>(index) == table_.size() && bypass_.offered()) {
+        fillParameterInfo(bypass_.entry(), info);
+        return kResultOk;
+    }
     if (index < 0 || static_cast<std::size_t>(index) >= table_.size()) return kInvalidArgument;
     fillParameterInfo(table_.at(static_cast<std::size_t>(index)), info);
     return kResultOk;
@@ -41,6 +49,10 @@ double Component::currentPlain(const ParamEntry& p) const {
 
 tresult PLUGIN_API Component::getParamStringByValue(ParamID id, ParamValue normalized, String128 string) {
     if (!string) return kInvalidArgument;
+    if (bypass_.owns(id)) {
+        copyUtf8ToUtf16(string, 128, toPlain(bypass_.entry(), normalized) > 0.5 ? "On" : "Off");
+        return kResultOk;
+    }
     const ParamEntry* p = paramFor(id);
     if (!p || !params_ || !params_->value_to_text) return kResultFalse;
     char text[256];
@@ -52,9 +64,16 @@ tresult PLUGIN_API Component::getParamStringByValue(ParamID id, ParamValue norma
 
 tresult PLUGIN_API Component::getParamValueByString(ParamID id, TChar* string, ParamValue& normalized) {
     if (!string) return kInvalidArgument;
+    char text[1024];
+    if (bypass_.owns(id)) {
+        if (!copyUtf16ToUtf8(text, sizeof text, string)) return kResultFalse;
+        const bool on = std::strcmp(text, "On") == 0, off = std::strcmp(text, "Off") == 0;
+        if (!on && !off) return kResultFalse;
+        normalized = on ? 1.0 : 0.0;
+        return kResultOk;
+    }
     const ParamEntry* p = paramFor(id);
     if (!p || !params_ || !params_->text_to_value) return kResultFalse;
-    char text[1024];
     double plain = 0.0;
     if (!copyUtf16ToUtf8(text, sizeof text, string) || !params_->text_to_value(plugin_, id, text, &plain))
         return kResultFalse;
@@ -63,25 +82,31 @@ tresult PLUGIN_API Component::getParamValueByString(ParamID id, TChar* string, P
 }
 
 ParamValue PLUGIN_API Component::normalizedParamToPlain(ParamID id, ParamValue normalized) {
-    const ParamEntry* p = paramFor(id);
+    const ParamEntry* p = bypass_.owns(id) ? &bypass_.entry() : paramFor(id);
     return p ? toPlain(*p, normalized) : normalized;
 }
 
 ParamValue PLUGIN_API Component::plainParamToNormalized(ParamID id, ParamValue plain) {
-    const ParamEntry* p = paramFor(id);
+    const ParamEntry* p = bypass_.owns(id) ? &bypass_.entry() : paramFor(id);
     return p ? toNormalized(*p, plain) : plain;
 }
 
 ParamValue PLUGIN_API Component::getParamNormalized(ParamID id) {
     serviceWithoutTick();
+    if (bypass_.owns(id)) return toNormalized(bypass_.entry(), toPlain(bypass_.entry(), bypass_.value()));
     const ParamEntry* p = paramFor(id);
     return p ? toNormalized(*p, currentPlain(*p)) : 0.0;
 }
 
 tresult PLUGIN_API Component::setParamNormalized(ParamID id, ParamValue value) {
     const std::int32_t index = table_.find(id);
-    if (index < 0) return kResultFalse;
+    if (index < 0 && !bypass_.owns(id)) return kResultFalse;
     if (std::isnan(value)) return kInvalidArgument;
+    if (index < 0) {
+        // The host keeps its bypass: the plug-in hears nothing of it.
+        bypass_.setValue(std::clamp(value, 0.0, 1.0));
+        return kResultOk;
+    }
     const ParamEntry& p = table_.at(static_cast<std::size_t>(index));
     value = std::clamp(value, 0.0, 1.0);
     if (isMainThread()) told_[static_cast<std::size_t>(index)] = value;

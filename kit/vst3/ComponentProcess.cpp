@@ -30,7 +30,22 @@ bool Component::activatePlugin() {
     }
     restartRequested_ = false;
     if (!plugin_->activate(plugin_, sampleRate_, 1, static_cast<uint32_t>(maxBlock_))) return false;
+    if (!prepareBypass()) {
+        plugin_->deactivate(plugin_);
+        return false;
+    }
     active_ = true;
+    return true;
+}
+
+bool Component::prepareBypass() {
+    std::vector<uint32_t> channels;
+    try {
+        for (const Bus& bus : inputs_) channels.push_back(bus.channels);
+        bypass_.prepare(channels, getLatencySamples(), sampleRate_, maxBlock_);
+    } catch (...) {
+        return false;
+    }
     return true;
 }
 
@@ -51,7 +66,9 @@ void Component::stopProcessing() {
 tresult PLUGIN_API Component::canProcessSampleSize(int32 size) { return size == kSample32 ? kResultTrue : kResultFalse; }
 
 uint32 PLUGIN_API Component::getLatencySamples() {
-    return plugin_ && latency_ && latency_->get ? latency_->get(plugin_) : 0;
+    const uint32 latency = plugin_ && latency_ && latency_->get ? latency_->get(plugin_) : 0;
+    bypass_.setLatency(latency); // what the host compensates, the dry path keeps
+    return latency;
 }
 
 uint32 PLUGIN_API Component::getTailSamples() {
@@ -94,6 +111,7 @@ tresult PLUGIN_API Component::process(ProcessData& data) {
     flushRequested_ = false;
 
     inEvents_.build(data.inputParameterChanges, table_, data.numSamples, edits_.gestures());
+    bypass_.capture(data);
     if (data.numSamples == 0 || !started_) {
         // A call without audio only carries parameter changes; a plug-in that refused to
         // start gives silence.
@@ -102,6 +120,7 @@ tresult PLUGIN_API Component::process(ProcessData& data) {
             for (int32 c = 0; data.outputs[i].channelBuffers32 && c < data.outputs[i].numChannels; ++c)
                 if (float* out = data.outputs[i].channelBuffers32[c])
                     std::fill(out, out + data.numSamples, 0.0f);
+        bypass_.apply(data);
         return kResultOk;
     }
 
@@ -148,6 +167,7 @@ tresult PLUGIN_API Component::process(ProcessData& data) {
             if ((b.constant_mask >> c & 1) && b.data32[c][0] == 0.0f) flags |= uint64{1} << c;
         data.outputs[i].silenceFlags = flags;
     }
+    bypass_.apply(data);
     return kResultOk;
 }
 

@@ -101,6 +101,40 @@ TEST_F(Adapter, LatencyTailAndContextNeeds) {
     needs->release();
 }
 
+// A plug-in may report a larger latency later without a restart: once the host has read it,
+// the bypass's dry path follows it, within the room made at activation (20 ms beyond the
+// latency then); a larger one is held at that room, never read beyond it.
+TEST_F(Adapter, BypassFollowsALatencyReadLaterWithinItsRoom) {
+    start(256);
+    ParameterInfo info{};
+    ASSERT_EQ(controller->getParameterInfo(controller->getParameterCount() - 1, info), kResultOk);
+    ASSERT_TRUE(info.flags & ParameterInfo::kIsBypass);
+    auto input = [](int64_t n) { return static_cast<float>(n % 10007) / 10007.0f + 0.25f; };
+    AudioBlock block(256);
+    ParamChanges changes;
+    changes.add(info.id, 0, 1.0);
+    int64_t frame = 0;
+    struct Case {
+        uint32_t later;
+        int64_t heard;
+    };
+    for (const Case c : {Case{240, 240}, Case{4800, 960}, Case{0, 0}}) {
+        fake->latency = c.later;
+        ASSERT_EQ(processor->getLatencySamples(), c.later); // the host reads it
+        int wrong = 0;
+        for (int call = 0; call < 40; ++call, frame += 256) {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 256; ++i) block.in(ch)[static_cast<std::size_t>(i)] = input(frame + i);
+            processOnAudioThread(block.data(256, frame == 0 ? &changes : nullptr));
+            for (int i = 0; i < 256; ++i) {
+                const int64_t n = frame + i;
+                if (n >= 240 && block.out(1)[static_cast<std::size_t>(i)] != input(n - c.heard)) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.later;
+    }
+}
+
 TEST_F(Adapter, ActivationAndProcessingFollowTheHost) {
     start(333);
     EXPECT_TRUE(fake->active);

@@ -155,7 +155,7 @@ TEST(ProbeVst3Component, SetupAndBlockSizes) {
 
 TEST(ProbeVst3Params, InfoConversionAndText) {
     Vst3Plugin p(probe(), kEffect);
-    ASSERT_EQ(p.controller->getParameterCount(), kProbeParamCount);
+    ASSERT_EQ(p.controller->getParameterCount(), kProbeParamCount + 1); // and the adapter's bypass
     ParameterInfo info{};
     ASSERT_EQ(p.controller->getParameterInfo(kProbeChoice, info), kResultOk);
     EXPECT_EQ(info.id, static_cast<ParamID>(kProbeChoice));
@@ -168,7 +168,7 @@ TEST(ProbeVst3Params, InfoConversionAndText) {
     ASSERT_EQ(p.controller->getParameterInfo(kProbeGain, info), kResultOk);
     EXPECT_EQ(info.stepCount, 0);
     EXPECT_DOUBLE_EQ(info.defaultNormalizedValue, 0.5);
-    EXPECT_EQ(p.controller->getParameterInfo(kProbeParamCount, info), kInvalidArgument);
+    EXPECT_EQ(p.controller->getParameterInfo(kProbeParamCount + 1, info), kInvalidArgument);
     EXPECT_EQ(p.controller->getParameterInfo(-1, info), kInvalidArgument);
 
     struct Conversion {

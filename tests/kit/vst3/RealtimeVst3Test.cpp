@@ -10,8 +10,8 @@
 namespace kit::test::vst3 {
 namespace {
 
-// A busy call: parameter points on several parameters, a transport context, and a latency
-// change that makes the plug-in ask for a restart.
+// A busy call: parameter points on several parameters, a transport context, a latency
+// change that makes the plug-in ask for a restart, and the bypass crossfading on and off.
 struct BusyCall {
     explicit BusyCall(const Vst3Module& m) : p(m), block(512), changes(8) {
         EXPECT_TRUE(p.start(48000, 512));
@@ -20,6 +20,8 @@ struct BusyCall {
         for (int32 t = 0; t < 512; t += 37) changes.add(kProbeGain, t, (t % 3) / 3.0);
         changes.add(kProbeLatency, 300, 0.1);
         changes.add(kProbeSwitch, 100, 1.0);
+        changes.add(p.paramId("Bypass"), 50, 1.0);
+        changes.add(p.paramId("Bypass"), 400, 0.0);
         context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid |
                         ProcessContext::kTimeSigValid;
         context.tempo = 128;
