@@ -11,16 +11,27 @@ std::uint32_t bitsOf(float v) {
     return bits;
 }
 
+// Eight samples a step into separate lanes, which the compiler keeps in vector registers.
 bool allPositiveZero(const float* samples, std::uint32_t frames) {
+    std::uint32_t lanes[8] = {};
+    std::uint32_t i = 0;
+    for (; i + 8 <= frames; i += 8)
+        for (std::uint32_t k = 0; k < 8; ++k) lanes[k] |= bitsOf(samples[i + k]);
     std::uint32_t any = 0;
-    for (std::uint32_t i = 0; i < frames; ++i) any |= bitsOf(samples[i]);
+    for (; i < frames; ++i) any |= bitsOf(samples[i]);
+    for (const std::uint32_t lane : lanes) any |= lane;
     return any == 0;
 }
 
 bool allEqual(const float* samples, std::uint32_t frames) {
     const std::uint32_t first = bitsOf(samples[0]);
+    std::uint32_t lanes[8] = {};
+    std::uint32_t i = 0;
+    for (; i + 8 <= frames; i += 8)
+        for (std::uint32_t k = 0; k < 8; ++k) lanes[k] |= bitsOf(samples[i + k]) ^ first;
     std::uint32_t differ = 0;
-    for (std::uint32_t i = 1; i < frames; ++i) differ |= bitsOf(samples[i]) ^ first;
+    for (; i < frames; ++i) differ |= bitsOf(samples[i]) ^ first;
+    for (const std::uint32_t lane : lanes) differ |= lane;
     return differ == 0;
 }
 

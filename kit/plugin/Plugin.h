@@ -199,7 +199,8 @@ private:
     void takeUpLatencyLive(std::uint32_t latency, bool playing);
     // Audio thread: what the call's silence lets the host do, from the frames heard since the
     // sound stopped and whether the product rested through the whole call.
-    clap_process_status quietStatus(const clap_process& data, bool silentInput, bool moved, bool rested);
+    clap_process_status quietStatus(const clap_process& data, bool silentInput, bool moved, bool rested,
+                                    std::uint32_t tail);
     // Main thread: tells the host a tail that changed since it was last told.
     void reportTailChange();
     // Main thread: a change made here that moves the latency is noted at once (the audio

@@ -51,15 +51,17 @@ clap_process_status Plugin::process(const clap_process* data) {
     const bool usable = runSubBlocks(*data, {mode(), hasSidechain(), sampleRate_}, notes_, sink);
     followLatencyChange(data->frames_count);
     if (!usable) passThrough(*data);
-    if (tailSamples() != tailTold_.load(std::memory_order_acquire)) askForMainThread();
+    const std::uint32_t tail = tailSamples();
+    if (tail != tailTold_.load(std::memory_order_acquire)) askForMainThread();
     // A layout the product never sees says nothing of its silence.
-    return quietStatus(*data, usable && silentInput, sink.moved, usable && sink.rested);
+    return quietStatus(*data, usable && silentInput, sink.moved, usable && sink.rested, tail);
 }
 
 // The host may stop calling once input and output have been silent for the whole tail and
 // the product rests, so that nothing it would compute is lost; until then an effect's output
 // becomes quiet once its input is, and the host may stop once it is.
-clap_process_status Plugin::quietStatus(const clap_process& data, bool silentInput, bool moved, bool rested) {
+clap_process_status Plugin::quietStatus(const clap_process& data, bool silentInput, bool moved, bool rested,
+                                        std::uint32_t tail) {
     bool silentOutput;
     if (rested && data.audio_outputs_count >= 1) {
         markSilent(data.audio_outputs[0]);
@@ -72,7 +74,7 @@ clap_process_status Plugin::quietStatus(const clap_process& data, bool silentInp
         return CLAP_PROCESS_CONTINUE;
     }
     quietFrames_ += data.frames_count;
-    if (rested && quietFrames_ >= tailSamples()) return CLAP_PROCESS_SLEEP;
+    if (rested && quietFrames_ >= tail) return CLAP_PROCESS_SLEEP;
     return CLAP_PROCESS_CONTINUE_IF_NOT_QUIET;
 }
 
