@@ -1,6 +1,6 @@
 // The checked extension tables: each function checks the host's thread, then forwards to the
 // plain table of the same extension, which the plug-in's own lookup gives. Every function of
-// these extensions is [main-thread], except the parameters flush.
+// these extensions is [main-thread], except the parameters flush and the tail.
 #include "kit/clap/CheckedEntries.h"
 
 #include <cstring>
@@ -21,6 +21,7 @@ template <> constexpr const char* kIdOf<clap_plugin_state> = CLAP_EXT_STATE;
 template <> constexpr const char* kIdOf<kit_plugin_presets> = KIT_EXT_PRESETS;
 template <> constexpr const char* kIdOf<kit_plugin_param_keys> = KIT_EXT_PARAM_KEYS;
 template <> constexpr const char* kIdOf<clap_plugin_latency> = CLAP_EXT_LATENCY;
+template <> constexpr const char* kIdOf<clap_plugin_tail> = CLAP_EXT_TAIL;
 template <> constexpr const char* kIdOf<clap_plugin_render> = CLAP_EXT_RENDER;
 template <> constexpr const char* kIdOf<clap_plugin_audio_ports> = CLAP_EXT_AUDIO_PORTS;
 template <> constexpr const char* kIdOf<clap_plugin_note_ports> = CLAP_EXT_NOTE_PORTS;
@@ -62,6 +63,14 @@ void paramsFlush(const clap_plugin* p, const clap_input_events* in, const clap_o
     plainTable<clap_plugin_params>(*self)->flush(p, in, out);
 }
 
+// [main-thread, audio-thread]
+uint32_t tailGet(const clap_plugin* p) {
+    Plugin* self = Plugin::fromClap(p);
+    if (!self) return 0;
+    expect(onMainThread(*self) || onAudioThread(*self), Entry::TailGet, Misuse::OffMainAndAudioThreads);
+    return plainTable<clap_plugin_tail>(*self)->get(p);
+}
+
 using E = Entry;
 
 const clap_plugin_params kParams{
@@ -86,6 +95,8 @@ const kit_plugin_presets kPresets{
 const kit_plugin_param_keys kParamKeys{onMain<E::ParamKeysGet, &kit_plugin_param_keys::get>};
 
 const clap_plugin_latency kLatency{onMain<E::LatencyGet, &clap_plugin_latency::get>};
+
+const clap_plugin_tail kTail{tailGet};
 
 const clap_plugin_render kRender{
     onMain<E::RenderHasHardRealtimeRequirement, &clap_plugin_render::has_hard_realtime_requirement>,
@@ -133,7 +144,7 @@ constexpr Twin twin(const Table& checked) {
 }
 
 const Twin kTwins[] = {
-    twin(kParams), twin(kState),     twin(kPresets),   twin(kParamKeys), twin(kLatency),
+    twin(kParams), twin(kState),      twin(kPresets),   twin(kParamKeys), twin(kLatency), twin(kTail),
     twin(kRender), twin(kAudioPorts), twin(kNotePorts), twin(kGui),       twin(kTimer),
 };
 

@@ -153,6 +153,15 @@ uint32_t latencyGet(const clap_plugin* p) {
 
 const clap_plugin_latency kLatency{latencyGet};
 
+// ---- clap.tail ----
+
+uint32_t tailGet(const clap_plugin* p) {
+    auto* self = Plugin::fromClap(p);
+    return self ? self->tailSamples() : 0;
+}
+
+const clap_plugin_tail kTail{tailGet};
+
 // ---- clap.render ----
 
 bool renderHardRealtime(const clap_plugin*) { return false; }
@@ -233,6 +242,7 @@ const clap_plugin_params* paramsExtension() { return &kParams; }
 const clap_plugin_state* stateExtension() { return &kState; }
 const kit_plugin_presets* presetsExtension() { return &kPresets; }
 const clap_plugin_latency* latencyExtension() { return &kLatency; }
+const clap_plugin_tail* tailExtension() { return &kTail; }
 const clap_plugin_render* renderExtension() { return &kRender; }
 const clap_plugin_audio_ports* audioPortsExtension() { return &kAudioPorts; }
 const clap_plugin_note_ports* notePortsExtension() { return &kNotePorts; }

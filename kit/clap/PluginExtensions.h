@@ -12,6 +12,8 @@ const clap_plugin_state* stateExtension();
 // Our own tools' way to list and apply presets.
 const kit_plugin_presets* presetsExtension();
 const clap_plugin_latency* latencyExtension();
+// The frames still heard after the input stops.
+const clap_plugin_tail* tailExtension();
 const clap_plugin_render* renderExtension();
 const clap_plugin_audio_ports* audioPortsExtension();
 const clap_plugin_note_ports* notePortsExtension();

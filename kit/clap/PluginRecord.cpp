@@ -100,6 +100,7 @@ const void* Plugin::extension(const char* id) const {
     const std::string_view s(id);
     if (s == CLAP_EXT_NOTE_PORTS) return mode() == PluginMode::Effect ? nullptr : clap::notePortsExtension();
     if (s == CLAP_EXT_LATENCY) return clap::latencyExtension();
+    if (s == CLAP_EXT_TAIL) return clap::tailExtension();
     if (s == CLAP_EXT_RENDER) return clap::renderExtension();
     if (s == CLAP_EXT_PARAMS) return clap::paramsExtension();
     if (s == CLAP_EXT_STATE) return clap::stateExtension();

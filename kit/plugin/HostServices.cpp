@@ -16,6 +16,10 @@ void latencyChanged(const clap_host* host) {
     if (auto* ext = extension<clap_host_latency>(host, CLAP_EXT_LATENCY); ext && ext->changed) ext->changed(host);
 }
 
+void tailChanged(const clap_host* host) {
+    if (auto* ext = extension<clap_host_tail>(host, CLAP_EXT_TAIL); ext && ext->changed) ext->changed(host);
+}
+
 void requestParamsFlush(const clap_host* host) {
     if (auto* ext = extension<clap_host_params>(host, CLAP_EXT_PARAMS); ext && ext->request_flush)
         ext->request_flush(host);

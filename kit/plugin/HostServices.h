@@ -20,6 +20,7 @@ void requestCallback(const clap_host* host);
 // Main thread.
 void requestRestart(const clap_host* host);
 void latencyChanged(const clap_host* host);
+void tailChanged(const clap_host* host);
 void requestParamsFlush(const clap_host* host);
 void rescanParams(const clap_host* host, clap_param_rescan_flags flags);
 // Hands an editor edit to a host that takes them on the main thread (kit.main-thread-edits);

@@ -1,6 +1,7 @@
 #include "kit/plugin/Plugin.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "kit/plugin/HostServices.h"
 #include "kit/presets/PresetFolder.h"
@@ -30,6 +31,8 @@ Size Plugin::minimumEditorSize() const { return defaultEditorSize(); }
 std::uint32_t Plugin::latencySamples() const { return 0; }
 bool Plugin::followsLatencyLive() const { return false; }
 void Plugin::changeLatencyLive(std::uint32_t, bool) {}
+std::uint32_t Plugin::tailSamples() const { return 0; }
+bool Plugin::restBlock(ProcessBlock&) { return false; }
 std::int32_t Plugin::editorLayoutKey() const { return 0; }
 void Plugin::saveExtraNumbers(NumberList&) const {}
 void Plugin::loadExtraNumbers(const NumberList&) {}
@@ -66,6 +69,9 @@ bool Plugin::activate(double sampleRate) {
         host::latencyChanged(host_);
     }
     prepare(sampleRate);
+    // Nothing sounds yet: the tail has passed.
+    quietFrames_ = UINT64_MAX / 2;
+    tailTold_.store(tailSamples(), std::memory_order_release);
     active_ = true;
     return true;
 }

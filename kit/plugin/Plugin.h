@@ -81,6 +81,14 @@ public:
     // the host's restart has not come in time (`playing`: the sound should move over
     // smoothly), and when processing starts (nothing plays yet).
     virtual void changeLatencyLive(std::uint32_t frames, bool playing);
+    // How many frames after the input falls silent the product's output and state take to
+    // become what silence gives, from the current setting and sample rate (any thread).
+    virtual std::uint32_t tailSamples() const;
+    // Audio thread: the block's input is all zero. A product that can tell its processing of
+    // the block would write only zeros takes the block here instead, more cheaply, and leaves
+    // itself exactly where that processing would, so that sound after the silence comes out
+    // the same to the bit. Returns whether it did; the outputs are then zeroed for it.
+    virtual bool restBlock(ProcessBlock& block);
     std::int32_t editorLayoutKey() const override;
     virtual void saveExtraNumbers(NumberList& numbers) const;
     virtual void loadExtraNumbers(const NumberList& numbers);
@@ -189,8 +197,15 @@ private:
     // is taken up live if the restart has not come within kRestartWaitSeconds of audio.
     void followLatencyChange(std::uint32_t frames);
     void takeUpLatencyLive(std::uint32_t latency, bool playing);
+    // Audio thread: what the call's silence lets the host do, from the frames heard since the
+    // sound stopped and whether the product rested through the whole call.
+    clap_process_status quietStatus(const clap_process& data, bool silentInput, bool moved, bool rested,
+                                    std::uint32_t tail);
+    // Main thread: tells the host a tail that changed since it was last told.
+    void reportTailChange();
     // Main thread: a change made here that moves the latency is noted at once (the audio
-    // thread may not run), and the restart asked for at the next clean point.
+    // thread may not run), and the restart asked for at the next clean point; a new tail is
+    // told to the host at once.
     void noteLatencyChange() override;
     // Main thread, from the host's on_main_thread only: asks for a restart that is wanted.
     // A host that never calls back is not asked at all (the one seen doing so also crashed in
@@ -214,6 +229,8 @@ private:
     clap_id editorTimer_ = CLAP_INVALID_ID;
     double sampleRate_ = 48000.0;
     std::atomic<std::uint32_t> reportedLatency_{0};
+    std::uint64_t quietFrames_ = 0;             // audio thread: frames of silence in and out
+    std::atomic<std::uint32_t> tailTold_{0};    // the tail the host last heard of
     std::uint64_t framesWaitedForRestart_ = 0; // audio thread
     mutable std::atomic<bool> takeUpNow_{false}; // the host has read the new latency
     std::atomic<bool> processing_{false};      // between start and stop processing

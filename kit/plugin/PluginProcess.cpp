@@ -1,23 +1,42 @@
 // kit::Plugin's audio-thread side: the process call and the parameters flush. Neither
 // allocates, locks or calls the system.
 #include "kit/plugin/HostServices.h"
+#include "kit/plugin/BufferSilence.h"
 #include "kit/plugin/DenormalGuard.h"
 #include "kit/plugin/Plugin.h"
 #include "kit/clapapi/EventKinds.h"
 #include "kit/plugin/ProcessLoop.h"
 
+#include <cstring>
+
 namespace kit {
 namespace {
 
-// Host parameter values go into the set; sub-blocks go to the product.
+// Host parameter values go into the set; sub-blocks go to the product, which may rest
+// through those of a silent call.
 class PluginSink final : public SubBlockSink {
 public:
-    explicit PluginSink(Plugin& plugin) : plugin_(plugin) {}
-    void parameterValue(const clap_event_param_value& ev) override { plugin_.params().setValue(ev.param_id, ev.value); }
-    void subBlock(ProcessBlock& block) override { plugin_.processBlock(block); }
+    PluginSink(Plugin& plugin, bool silentInput) : plugin_(plugin), silentInput_(silentInput) {}
+    void parameterValue(const clap_event_param_value& ev) override {
+        plugin_.params().setValue(ev.param_id, ev.value);
+        moved = true;
+    }
+    void subBlock(ProcessBlock& block) override {
+        if (silentInput_ && plugin_.restBlock(block)) {
+            std::memset(block.outputs[0], 0, sizeof(float) * block.frames);
+            std::memset(block.outputs[1], 0, sizeof(float) * block.frames);
+        } else {
+            plugin_.processBlock(block);
+            rested = false;
+        }
+    }
+
+    bool moved = false;  // a parameter value came in
+    bool rested = true;  // every sub-block was taken at rest
 
 private:
     Plugin& plugin_;
+    bool silentInput_;
 };
 
 } // namespace
@@ -26,17 +45,43 @@ clap_process_status Plugin::process(const clap_process* data) {
     if (!data) return CLAP_PROCESS_CONTINUE;
     DenormalGuard ftz;
     edits_.drain(data->out_events);
-    PluginSink sink(*this);
+    // An instrument's silence depends on its notes, not on its input.
+    const bool silentInput = mode() == PluginMode::Effect && inputsSilent(*data);
+    PluginSink sink(*this, silentInput);
     const bool usable = runSubBlocks(*data, {mode(), hasSidechain(), sampleRate_}, notes_, sink);
     followLatencyChange(data->frames_count);
     if (!usable) passThrough(*data);
-    return CLAP_PROCESS_CONTINUE;
+    const std::uint32_t tail = tailSamples();
+    if (tail != tailTold_.load(std::memory_order_acquire)) askForMainThread();
+    // A layout the product never sees says nothing of its silence.
+    return quietStatus(*data, usable && silentInput, sink.moved, usable && sink.rested, tail);
+}
+
+// The host may stop calling once input and output have been silent for the whole tail and
+// the product rests, so that nothing it would compute is lost; until then an effect's output
+// becomes quiet once its input is, and the host may stop once it is.
+clap_process_status Plugin::quietStatus(const clap_process& data, bool silentInput, bool moved, bool rested,
+                                        std::uint32_t tail) {
+    bool silentOutput;
+    if (rested && data.audio_outputs_count >= 1) {
+        markSilent(data.audio_outputs[0]);
+        silentOutput = true;
+    } else {
+        silentOutput = markConstantOutputs(data);
+    }
+    if (!silentInput || !silentOutput || moved) {
+        quietFrames_ = 0;
+        return CLAP_PROCESS_CONTINUE;
+    }
+    quietFrames_ += data.frames_count;
+    if (rested && quietFrames_ >= tail) return CLAP_PROCESS_SLEEP;
+    return CLAP_PROCESS_CONTINUE_IF_NOT_QUIET;
 }
 
 // Called on the audio thread while active, else on the main thread, which may then move the
 // edits that waited for room and drain those too.
 void Plugin::flushParams(const clap_input_events* in, const clap_output_events* out) {
-    PluginSink sink(*this);
+    PluginSink sink(*this, false);
     const uint32_t n = (in && in->size && in->get) ? in->size(in) : 0;
     for (uint32_t i = 0; i < n; ++i) {
         const clap_event_header* h = in->get(in, i);
@@ -107,6 +152,7 @@ void Plugin::askForRestartOnce() {
 
 void Plugin::noteLatencyChange() {
     if (active_ && latencySamples() != reportedLatency()) askForRestartOnce();
+    if (active_) reportTailChange();
 }
 
 // Only from the host's on_main_thread, where nothing of ours is below: hosts may restart the
@@ -116,8 +162,14 @@ void Plugin::requestWantedRestart() {
     if (restartWanted_.exchange(false, std::memory_order_acq_rel)) host::requestRestart(host_);
 }
 
+void Plugin::reportTailChange() {
+    const std::uint32_t tail = tailSamples();
+    if (tail != tailTold_.exchange(tail, std::memory_order_acq_rel)) host::tailChanged(host_);
+}
+
 void Plugin::onMainThread() {
     callbackRequested_.store(false, std::memory_order_release);
+    reportTailChange();
     requestWantedRestart();
     edits_.moveBacklog();
 }

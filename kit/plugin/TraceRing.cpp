@@ -17,7 +17,7 @@ void storeEntry(TraceRing& ring, float min, float max, double beat) {
     ring.written.store(w + 1, std::memory_order_release);
 }
 
-template <class Value>
+template <bool Constant, class Value>
 void feed(TraceRing& ring, std::uint32_t count, const ProcessBlock& block, std::uint32_t offset, double sampleRate,
           Value value) {
     double beatsPerFrame = 0.0;
@@ -34,10 +34,15 @@ void feed(TraceRing& ring, std::uint32_t count, const ProcessBlock& block, std::
         const std::uint32_t end = std::min(count, i + (ring.framesPerEntry - ring.partialCount));
         float lo = ring.partialMin;
         float hi = ring.partialMax;
-        for (std::uint32_t k = ring.partialCount == 0 ? i + 1 : i; k < end; ++k) {
-            const float v = value(k);
-            lo = std::min(v, lo);
-            hi = std::max(v, hi);
+        if constexpr (Constant) {
+            lo = std::min(value(i), lo);
+            hi = std::max(value(i), hi);
+        } else {
+            for (std::uint32_t k = ring.partialCount == 0 ? i + 1 : i; k < end; ++k) {
+                const float v = value(k);
+                lo = std::min(v, lo);
+                hi = std::max(v, hi);
+            }
         }
         ring.partialMin = lo;
         ring.partialMax = hi;
@@ -65,15 +70,20 @@ void prepareTrace(TraceRing& ring, double sampleRate) {
 
 void feedTrace(TraceRing& ring, std::span<const float> values, const ProcessBlock& block, std::uint32_t offset,
                double sampleRate) {
-    feed(ring, static_cast<std::uint32_t>(values.size()), block, offset, sampleRate,
-         [&](std::uint32_t i) { return values[i]; });
+    feed<false>(ring, static_cast<std::uint32_t>(values.size()), block, offset, sampleRate,
+                [&](std::uint32_t i) { return values[i]; });
+}
+
+void feedConstant(TraceRing& ring, float value, std::uint32_t count, const ProcessBlock& block, std::uint32_t offset,
+                  double sampleRate) {
+    feed<true>(ring, count, block, offset, sampleRate, [value](std::uint32_t) { return value; });
 }
 
 void feedTrace(TraceRing& ring, std::span<const float> left, std::span<const float> right, const ProcessBlock& block,
                std::uint32_t offset, double sampleRate) {
     const std::size_t count = std::min(left.size(), right.size());
-    feed(ring, static_cast<std::uint32_t>(count), block, offset, sampleRate,
-         [&](std::uint32_t i) { return (right[i] + left[i]) * 0.5f; });
+    feed<false>(ring, static_cast<std::uint32_t>(count), block, offset, sampleRate,
+                [&](std::uint32_t i) { return (right[i] + left[i]) * 0.5f; });
 }
 
 } // namespace kit

@@ -48,6 +48,9 @@ void prepareTrace(TraceRing& ring, double sampleRate);
 // block; `sampleRate` the plug-in's, used to place the chunk in song time.
 void feedTrace(TraceRing& ring, std::span<const float> values, const ProcessBlock& block, std::uint32_t offset,
                double sampleRate);
+// The same for `count` frames that all hold `value`, without visiting them one by one.
+void feedConstant(TraceRing& ring, float value, std::uint32_t count, const ProcessBlock& block, std::uint32_t offset,
+                  double sampleRate);
 // The same for a stereo signal, fed as the mono average of the two channels.
 void feedTrace(TraceRing& ring, std::span<const float> left, std::span<const float> right, const ProcessBlock& block,
                std::uint32_t offset, double sampleRate);

@@ -18,6 +18,14 @@ namespace {
 // How many parameter points one process call can carry to the plug-in.
 constexpr std::size_t kEventCapacity = 4096;
 
+// Whether a channel the plug-in wrote is all zero: a channel it marked constant by its first
+// sample, any other sample by sample.
+bool silentChannel(const clap_audio_buffer& b, uint32_t c, int32 frames) {
+    const float* samples = b.data32[c];
+    if (c < 64 && (b.constant_mask >> c & 1)) return samples[0] == 0.0f;
+    return std::all_of(samples, samples + frames, [](float v) { return v == 0.0f; });
+}
+
 } // namespace
 
 bool Component::activatePlugin() {
@@ -159,12 +167,12 @@ tresult PLUGIN_API Component::process(ProcessData& data) {
     plugin_->process(plugin_, &p);
     steadyTime_ += data.numSamples;
 
-    // A channel is reported silent only when the plug-in marked it constant and it is zero.
+    // A channel is reported silent exactly when every sample written is zero.
     for (int32 i = 0; data.outputs && i < data.numOutputs && static_cast<std::size_t>(i) < outBuffers_.size(); ++i) {
         const clap_audio_buffer& b = outBuffers_[static_cast<std::size_t>(i)];
         uint64 flags = 0;
         for (uint32_t c = 0; b.data32 && c < b.channel_count && c < 64; ++c)
-            if ((b.constant_mask >> c & 1) && b.data32[c][0] == 0.0f) flags |= uint64{1} << c;
+            if (silentChannel(b, c, data.numSamples)) flags |= uint64{1} << c;
         data.outputs[i].silenceFlags = flags;
     }
     bypass_.apply(data);

@@ -116,6 +116,25 @@ inline float advanceShaper(ShaperState& s, float left, float right) {
     return advanceGain(s, quotientDb(advanceDetector(s, left, right)));
 }
 
+// Whether silence holds the gain at exactly the target a 0 dB ratio gives from here on: the
+// detector's peaks are gone, both envelopes are at or below the 0.001 floor (and only fall
+// in silence), and the gain is at 0 dB.
+inline bool shaperRests(const ShaperState& s) {
+    return s.windowPeak == 0.0f && s.heldPeak == 0.0f && s.fastEnvelope <= 0.001f && s.slowEnvelope <= 0.001f &&
+           s.gainDb == 0.0f && s.targetDb == 0.0f;
+}
+
+// Takes `frames` of silence for a resting shaper, leaving it as advanceShaper frame by frame
+// would: the envelopes fall on until a frame leaves them where they are (a fixed point once
+// flushed denormals stop them), the window count runs on, and the gain sits on its target.
+void restShaper(ShaperState& s, std::uint32_t frames);
+
+// Frames of silence after which a shaper at this speed and sample rate, its envelopes
+// coming from full scale, rests: two detector windows, both envelopes' fall to the floor
+// one after the other, and the gain's glide from 24 dB to within its landing distance.
+// Any thread.
+std::uint32_t shaperSettlingFrames(float speed, double sampleRate);
+
 // The linear gain for a gain in dB: 10^(dB / 20) in double precision, made single. Written
 // through exp, which is about twice as fast here and, made single, equals
 // pow(10, dB / 20) for every float within +-24 dB.

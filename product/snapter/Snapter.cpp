@@ -80,7 +80,11 @@ void Snapter::reset() {
     fadeLeft_ = 0;
 }
 
-void Snapter::processBlock(kit::ProcessBlock& block) {
+std::uint32_t Snapter::tailSamples() const {
+    return latencySamples() + shaperSettlingFrames(unit(params().getValue(kSpeed), 0.0, 1.0), sampleRate());
+}
+
+void Snapter::takeParameters() {
     const kit::ParamSet& p = params();
     shaper_.attack = unit(p.getValue(kAttack), -1.0, 1.0);
     shaper_.sustain = unit(p.getValue(kSustain), -1.0, 1.0);
@@ -89,7 +93,39 @@ void Snapter::processBlock(kit::ProcessBlock& block) {
     shaper_.clip.target = p.getValue(kClip) > 0.5 ? 1.0f : 0.0f;
     mix_.target = static_cast<float>(p.getValue(kMix) / 100.0);
     dry_.target = p.getValue(kDelta) > 0.5 ? 0.0f : 1.0f;
+}
+
+bool Snapter::restsInSilence() {
+    const auto settled = [](const Smoother& s) { return s.current == s.target; };
+    if (fadeLeft_ > 0 || !shaperRests(shaper_) || !settled(shaper_.clip) || !settled(mix_) || !settled(dry_))
+        return false;
+    if (!lineSilent_) {
+        const auto positiveZero = [](float v) { return v == 0.0f && !std::signbit(v); };
+        lineSilent_ = std::all_of(left_.buffer.begin(), left_.buffer.end(), positiveZero) &&
+                      std::all_of(right_.buffer.begin(), right_.buffer.end(), positiveZero);
+    }
+    return lineSilent_;
+}
+
+// Silence through a silent line leaves only zeros: no gain, clip or mix changes that. The
+// traces take what processing would give them, chunk by chunk as it does.
+bool Snapter::restBlock(kit::ProcessBlock& block) {
+    takeParameters();
+    if (!restsInSilence()) return false;
+    restShaper(shaper_, block.frames);
+    for (std::uint32_t start = 0; start < block.frames; start += kChunk) {
+        const std::uint32_t count = std::min(kChunk, block.frames - start);
+        kit::feedConstant(waveformRing_, 0.0f, count, block, start, sampleRate());
+        kit::feedConstant(gainRing_, shaper_.gainDb, count, block, start, sampleRate());
+    }
+    position_ = (position_ + block.frames) % left_.buffer.size();
+    return true;
+}
+
+void Snapter::processBlock(kit::ProcessBlock& block) {
+    takeParameters();
     if (block.frames == 0) return;
+    lineSilent_ = false;
 
     // The chunk goes through the signal path stage by stage. Only the envelopes and the
     // gain smoothing carry state from frame to frame; they run on a local copy of the

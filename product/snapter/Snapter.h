@@ -20,6 +20,9 @@ public:
     std::uint32_t latencySamples() const override;
     bool followsLatencyLive() const override { return true; }
     void changeLatencyLive(std::uint32_t frames, bool playing) override;
+    // The lookahead delay and the shaper's settling at the current Speed.
+    std::uint32_t tailSamples() const override;
+    bool restBlock(kit::ProcessBlock& block) override;
     kit::Size defaultEditorSize() const override { return {880.0f, 600.0f}; }
     kit::Size minimumEditorSize() const override { return {880.0f, 520.0f}; }
     bool isResizable() const override { return true; }
@@ -32,6 +35,12 @@ public:
     const kit::TraceRing& gainRing() const { return gainRing_; }
 
 private:
+    // The setting's values for the block about to be processed.
+    void takeParameters();
+    // Whether processing silence would write only zeros: the delay line holds only +0, no
+    // delay change fades, the shaper rests and the output's smoothers are settled.
+    bool restsInSilence();
+
     kit::TraceRing waveformRing_;
     kit::TraceRing gainRing_;
     ShaperState shaper_;
@@ -45,6 +54,8 @@ private:
     std::uint32_t fadeLeft_ = 0;
     std::uint32_t fadeLength_ = 1;
     std::uint64_t position_ = 0;
+    // The delay line was found to hold only +0 and has since taken only silence.
+    bool lineSilent_ = false;
 };
 
 } // namespace ozr

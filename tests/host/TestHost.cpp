@@ -52,6 +52,7 @@ TestHost::TestHost() {
         self(h)->latencyChanged++;
         if (self(h)->onLatencyChanged) self(h)->onLatencyChanged();
     };
+    tail_.changed = [](const clap_host* h) { self(h)->tailChanged++; };
     mainThreadEdits_.begin_gesture = [](const clap_host* h, clap_id id) {
         return self(h)->hearEdit(CLAP_EVENT_PARAM_GESTURE_BEGIN, id, 0.0);
     };
@@ -117,6 +118,7 @@ const void* TestHost::getExtension(const clap_host* h, const char* id) {
     TestHost* t = self(h);
     if (!std::strcmp(id, CLAP_EXT_PARAMS)) return t->offerParams ? &t->params_ : nullptr;
     if (!std::strcmp(id, CLAP_EXT_LATENCY)) return t->offerLatency ? &t->latency_ : nullptr;
+    if (!std::strcmp(id, CLAP_EXT_TAIL)) return t->offerTail ? &t->tail_ : nullptr;
     if (!std::strcmp(id, CLAP_EXT_GUI)) return t->offerGui ? &t->gui_ : nullptr;
     if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT)) return t->offerTimer ? &t->timer_ : nullptr;
     if (!std::strcmp(id, CLAP_EXT_THREAD_CHECK)) return t->offerThreadCheck ? &t->threadCheck_ : nullptr;

@@ -38,6 +38,7 @@ public:
     bool offerLatency = true;
     bool offerGui = true;
     bool offerTimer = true;
+    bool offerTail = true;
     // The thread check: its main thread is the one that made the host, its audio thread any
     // thread inside an AudioThread scope. Off by default, as most tests play both parts on
     // one thread.
@@ -57,6 +58,7 @@ public:
     std::vector<std::thread::id> restartThreads;
     std::mutex restartThreadsLock;
     int latencyChanged = 0;
+    int tailChanged = 0;
     int flushRequests = 0;
     std::vector<uint32_t> rescans;
     // The reference CLAP host's check: it learns values on its main thread some time after its
@@ -110,6 +112,7 @@ private:
     clap_host host_{};
     clap_host_params params_{};
     clap_host_latency latency_{};
+    clap_host_tail tail_{};
     clap_host_gui gui_{};
     clap_host_timer_support timer_{};
     clap_host_context_menu contextMenu_{};

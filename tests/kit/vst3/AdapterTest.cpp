@@ -135,6 +135,37 @@ TEST_F(Adapter, BypassFollowsALatencyReadLaterWithinItsRoom) {
     }
 }
 
+// The output's silence flags say exactly which channels came out all zero, whether or not
+// the plug-in marked them constant: a constant that is not zero is not silence.
+TEST_F(Adapter, OutputSilenceFlagsAreTheChannelsWrittenAllZero) {
+    struct Case {
+        float left, right; // the constant inputs; the fake halves them
+        uint64_t mask;     // what the plug-in marks constant
+        uint64 flags;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 0, 3}, {0.0f, 0.0f, 3, 3}, {0.4f, 0.4f, 3, 0}, {0.4f, 0.4f, 0, 0}, {0.0f, 0.4f, 3, 1},
+    };
+    start(64);
+    for (const Case& c : cases) {
+        fake->outputMask = c.mask;
+        AudioBlock block(64);
+        std::fill(block.in(0).begin(), block.in(0).end(), c.left);
+        std::fill(block.in(1).begin(), block.in(1).end(), c.right);
+        ProcessData& d = block.data(64);
+        d.outputs[0].silenceFlags = 3 - c.flags;
+        processOnAudioThread(d);
+        EXPECT_EQ(d.outputs[0].silenceFlags, c.flags) << c.left << " " << c.right << " mask " << c.mask;
+    }
+    // A sound that starts late in the call is not silence either.
+    fake->outputMask = 0;
+    AudioBlock block(64);
+    block.in(0)[63] = 0.5f;
+    ProcessData& d = block.data(64);
+    processOnAudioThread(d);
+    EXPECT_EQ(d.outputs[0].silenceFlags, 2u);
+}
+
 TEST_F(Adapter, ActivationAndProcessingFollowTheHost) {
     start(333);
     EXPECT_TRUE(fake->active);

@@ -205,6 +205,7 @@ clap_process_status process(const clap_plugin* p, const clap_process* d) {
     for (uint32_t c = 0; c < 2 && d->audio_inputs_count && d->audio_outputs_count; ++c)
         for (uint32_t i = 0; i < d->frames_count; ++i)
             d->audio_outputs[0].data32[c][i] = d->audio_inputs[0].data32[c][i] * static_cast<float>(f->level);
+    if (d->audio_outputs_count) d->audio_outputs[0].constant_mask = f->outputMask;
     return CLAP_PROCESS_CONTINUE;
 }
 

@@ -22,6 +22,8 @@ struct FakePlugin {
     clap_plugin plugin{};
     const clap_host* host = nullptr;
     double level = 0.5;
+    // The output's constant mask each process call sets.
+    uint64_t outputMask = 0;
     double mode = 0.0;
     uint32_t latency = 0;
     bool active = false;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/host/Vst3Host.h"
+#include "tests/snapter/module/SnapterModule.h"
 
 namespace kit::test::vst3 {
 namespace {
@@ -222,6 +223,24 @@ TEST(SnapterVst3Hosts, OutputSilenceFlagsDescribeWhatWasWritten) {
     ASSERT_EQ(p.processor->process(data), kResultOk);
     ASSERT_NE(block.out(0)[100], 0.0f);
     EXPECT_EQ(data.outputs[0].silenceFlags, 0u);
+}
+
+// The VST3 tail is the CLAP tail, and silence in comes out flagged as silence.
+TEST(SnapterVst3Hosts, TailAndSilenceFlagsFollowTheClapPlugin) {
+    Vst3Plugin p(snapter());
+    ASSERT_TRUE(p.start(kRate, kBlock));
+    TestHost host;
+    PluginInstance clap(snapterModule(), host);
+    ASSERT_TRUE(clap.activate(kRate, kBlock));
+    const auto* tail = clap.extension<clap_plugin_tail>(CLAP_EXT_TAIL);
+    ASSERT_TRUE(tail && tail->get);
+    EXPECT_EQ(p.processor->getTailSamples(), tail->get(clap.plugin()));
+    EXPECT_GT(p.processor->getTailSamples(), 0u);
+    AudioBlock block(kBlock);
+    ProcessData& data = block.data(kBlock);
+    data.inputs[0].silenceFlags = 3;
+    ASSERT_EQ(p.processor->process(data), kResultOk);
+    EXPECT_EQ(data.outputs[0].silenceFlags, 3u);
 }
 
 } // namespace
