@@ -21,6 +21,8 @@ enum class Entry : std::uint8_t {
     LatencyGet,
     RenderHasHardRealtimeRequirement, RenderSet,
     AudioPortsCount, AudioPortsGet,
+    AudioPortsConfigCount, AudioPortsConfigGet, AudioPortsConfigSelect,
+    ConfigurableAudioPortsCanApply, ConfigurableAudioPortsApply,
     NotePortsCount, NotePortsGet,
     GuiIsApiSupported, GuiGetPreferredApi, GuiCreate, GuiDestroy, GuiSetScale, GuiGetSize, GuiCanResize,
     GuiGetResizeHints, GuiAdjustSize, GuiSetSize, GuiSetParent, GuiSetTransient, GuiSuggestTitle, GuiShow,

@@ -27,7 +27,8 @@ clap_process_status Plugin::process(const clap_process* data) {
     DenormalGuard ftz;
     edits_.drain(data->out_events);
     PluginSink sink(*this);
-    const bool usable = runSubBlocks(*data, {mode(), hasSidechain(), sampleRate_}, notes_, sink);
+    const ProcessLoopSetup setup{mode(), hasSidechain(), sampleRate_, portLayout().channels, scratch_};
+    const bool usable = runSubBlocks(*data, setup, notes_, sink);
     followLatencyChange(data->frames_count);
     if (!usable) passThrough(*data);
     return CLAP_PROCESS_CONTINUE;
