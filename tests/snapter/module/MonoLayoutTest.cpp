@@ -136,19 +136,29 @@ std::vector<float> hits(uint32_t frames) {
     return s;
 }
 
+using Settings = std::vector<std::pair<clap_id, double>>;
+
+// An instance in the layout of this many channels, with these settings, activated for blocks
+// of up to maxFrames.
+struct Rig {
+    Rig(uint32_t channels, const Settings& settings, uint32_t maxFrames) : p(snapterModule(), host) {
+        if (channels == 1) {
+            EXPECT_TRUE(configs(p)->select(p.plugin(), 1));
+        }
+        InputEvents set;
+        for (const auto& [id, value] : settings) set.paramValue(0, id, value);
+        p.params()->flush(p.plugin(), set.list(), OutputEvents().list());
+        EXPECT_TRUE(p.activate(48000, maxFrames));
+    }
+    TestHost host;
+    PluginInstance p;
+};
+
 // The output of one instance for `signal`, in blocks of varying size: channel 0 of `channels`
 // (the signal on every input channel).
-std::vector<float> render(uint32_t channels, const std::vector<std::pair<clap_id, double>>& settings,
-                          const std::vector<float>& signal) {
-    TestHost host;
-    PluginInstance p(snapterModule(), host);
-    if (channels == 1) {
-        EXPECT_TRUE(configs(p)->select(p.plugin(), 1));
-    }
-    InputEvents set;
-    for (const auto& [id, value] : settings) set.paramValue(0, id, value);
-    p.params()->flush(p.plugin(), set.list(), OutputEvents().list());
-    EXPECT_TRUE(p.activate(48000, kMaxFrames));
+std::vector<float> render(uint32_t channels, const Settings& settings, const std::vector<float>& signal) {
+    Rig rig(channels, settings, kMaxFrames);
+    PluginInstance& p = rig.p;
     std::vector<float> result;
     const uint32_t sizes[] = {512, 100, 37, 1, 256, 511};
     for (std::size_t at = 0, k = 0; at < signal.size(); ++k) {
@@ -167,7 +177,6 @@ std::vector<float> render(uint32_t channels, const std::vector<std::pair<clap_id
 
 TEST(SnapterMonoLayout, MonoIsTheLeftChannelOfStereoBitForBit) {
     const std::vector<float> signal = hits(48000 / 2);
-    using Settings = std::vector<std::pair<clap_id, double>>;
     const Settings base{{kAttack, 60.0}, {kSustain, -40.0}, {kClip, 1.0}};
     for (double lookahead : {0.0, 1.0})
         for (double delta : {0.0, 1.0}) {
@@ -187,26 +196,15 @@ TEST(SnapterMonoLayout, MonoIsTheLeftChannelOfStereoBitForBit) {
 }
 
 TEST(SnapterMonoLayout, MonoReportsTheSameLatency) {
-    TestHost host;
-    PluginInstance p(snapterModule(), host);
-    ASSERT_TRUE(configs(p)->select(p.plugin(), 1));
-    InputEvents on;
-    on.paramValue(0, kLookahead, 1.0);
-    p.params()->flush(p.plugin(), on.list(), OutputEvents().list());
-    ASSERT_TRUE(p.activate(48000, kMaxFrames));
-    EXPECT_EQ(p.extension<clap_plugin_latency>(CLAP_EXT_LATENCY)->get(p.plugin()), 240u);
+    Rig rig(1, {{kLookahead, 1.0}}, kMaxFrames);
+    EXPECT_EQ(rig.p.extension<clap_plugin_latency>(CLAP_EXT_LATENCY)->get(rig.p.plugin()), 240u);
 }
 
 // A host that hands a mono plug-in stereo buffers, or more frames than it said at activation,
 // hears its input unchanged.
 TEST(SnapterMonoLayout, BuffersThatDoNotFitPassThrough) {
-    TestHost host;
-    PluginInstance p(snapterModule(), host);
-    ASSERT_TRUE(configs(p)->select(p.plugin(), 1));
-    InputEvents set;
-    set.paramValue(0, kAttack, 100.0);
-    p.params()->flush(p.plugin(), set.list(), OutputEvents().list());
-    ASSERT_TRUE(p.activate(48000, 64));
+    Rig rig(1, {{kAttack, 100.0}}, 64);
+    PluginInstance& p = rig.p;
     const std::vector<float> signal = hits(128);
     for (auto [channels, frames] : {std::pair{2u, 64u}, {1u, 128u}}) {
         AudioPorts in, out;
@@ -220,13 +218,8 @@ TEST(SnapterMonoLayout, BuffersThatDoNotFitPassThrough) {
 }
 
 TEST(SnapterMonoLayout, MonoProcessNeitherAllocatesNorLocksNorCallsTheSystem) {
-    TestHost host;
-    PluginInstance p(snapterModule(), host);
-    ASSERT_TRUE(configs(p)->select(p.plugin(), 1));
-    InputEvents set;
-    for (auto [id, value] : {std::pair{kAttack, 60.0}, {kClip, 1.0}, {kLookahead, 1.0}}) set.paramValue(0, id, value);
-    p.params()->flush(p.plugin(), set.list(), OutputEvents().list());
-    ASSERT_TRUE(p.activate(48000, kMaxFrames));
+    Rig rig(1, {{kAttack, 60.0}, {kClip, 1.0}, {kLookahead, 1.0}}, kMaxFrames);
+    PluginInstance& p = rig.p;
     const std::vector<float> signal = hits(kMaxFrames);
     AudioPorts in, out;
     in.addPort(1, kMaxFrames);
