@@ -24,6 +24,8 @@ template <> constexpr const char* kIdOf<clap_plugin_latency> = CLAP_EXT_LATENCY;
 template <> constexpr const char* kIdOf<clap_plugin_tail> = CLAP_EXT_TAIL;
 template <> constexpr const char* kIdOf<clap_plugin_render> = CLAP_EXT_RENDER;
 template <> constexpr const char* kIdOf<clap_plugin_audio_ports> = CLAP_EXT_AUDIO_PORTS;
+template <> constexpr const char* kIdOf<clap_plugin_audio_ports_config> = CLAP_EXT_AUDIO_PORTS_CONFIG;
+template <> constexpr const char* kIdOf<clap_plugin_configurable_audio_ports> = CLAP_EXT_CONFIGURABLE_AUDIO_PORTS;
 template <> constexpr const char* kIdOf<clap_plugin_note_ports> = CLAP_EXT_NOTE_PORTS;
 template <> constexpr const char* kIdOf<clap_plugin_gui> = CLAP_EXT_GUI;
 template <> constexpr const char* kIdOf<clap_plugin_timer_support> = CLAP_EXT_TIMER_SUPPORT;
@@ -108,6 +110,17 @@ const clap_plugin_audio_ports kAudioPorts{
     onMain<E::AudioPortsGet, &clap_plugin_audio_ports::get>,
 };
 
+const clap_plugin_audio_ports_config kAudioPortsConfig{
+    onMain<E::AudioPortsConfigCount, &clap_plugin_audio_ports_config::count>,
+    onMain<E::AudioPortsConfigGet, &clap_plugin_audio_ports_config::get>,
+    onMain<E::AudioPortsConfigSelect, &clap_plugin_audio_ports_config::select>,
+};
+
+const clap_plugin_configurable_audio_ports kConfigurableAudioPorts{
+    onMain<E::ConfigurableAudioPortsCanApply, &clap_plugin_configurable_audio_ports::can_apply_configuration>,
+    onMain<E::ConfigurableAudioPortsApply, &clap_plugin_configurable_audio_ports::apply_configuration>,
+};
+
 const clap_plugin_note_ports kNotePorts{
     onMain<E::NotePortsCount, &clap_plugin_note_ports::count>,
     onMain<E::NotePortsGet, &clap_plugin_note_ports::get>,
@@ -144,8 +157,10 @@ constexpr Twin twin(const Table& checked) {
 }
 
 const Twin kTwins[] = {
-    twin(kParams), twin(kState),      twin(kPresets),   twin(kParamKeys), twin(kLatency), twin(kTail),
-    twin(kRender), twin(kAudioPorts), twin(kNotePorts), twin(kGui),       twin(kTimer),
+    twin(kParams),     twin(kState),     twin(kPresets),           twin(kParamKeys),
+    twin(kLatency),    twin(kTail),      twin(kRender),            twin(kAudioPorts),
+    twin(kAudioPortsConfig),             twin(kConfigurableAudioPorts),
+    twin(kNotePorts),  twin(kGui),       twin(kTimer),
 };
 
 } // namespace

@@ -22,6 +22,8 @@ enum class Entry : std::uint8_t {
     TailGet,
     RenderHasHardRealtimeRequirement, RenderSet,
     AudioPortsCount, AudioPortsGet,
+    AudioPortsConfigCount, AudioPortsConfigGet, AudioPortsConfigSelect,
+    ConfigurableAudioPortsCanApply, ConfigurableAudioPortsApply,
     NotePortsCount, NotePortsGet,
     GuiIsApiSupported, GuiGetPreferredApi, GuiCreate, GuiDestroy, GuiSetScale, GuiGetSize, GuiCanResize,
     GuiGetResizeHints, GuiAdjustSize, GuiSetSize, GuiSetParent, GuiSetTransient, GuiSuggestTitle, GuiShow,

@@ -189,9 +189,10 @@ bool audioPortsGet(const clap_plugin* p, uint32_t index, bool isInput, clap_audi
     auto* self = Plugin::fromClap(p);
     if (!self || !info) return false;
     const bool noteInput = self->mode() == PluginMode::NoteInput;
+    const bool mono = self->portLayout().channels == 1;
     *info = clap_audio_port_info{};
-    info->channel_count = 2;
-    info->port_type = CLAP_PORT_STEREO;
+    info->channel_count = mono ? 1 : 2;
+    info->port_type = mono ? CLAP_PORT_MONO : CLAP_PORT_STEREO;
     if (isInput) {
         if (noteInput) return false;
         if (index == 0) {
@@ -204,6 +205,8 @@ bool audioPortsGet(const clap_plugin* p, uint32_t index, bool isInput, clap_audi
         if (index == 1 && self->hasSidechain()) {
             info->id = 1;
             copyName(info->name, CLAP_NAME_SIZE, "Sidechain");
+            info->channel_count = 2;
+            info->port_type = CLAP_PORT_STEREO;
             info->flags = 0;
             info->in_place_pair = CLAP_INVALID_ID;
             return true;

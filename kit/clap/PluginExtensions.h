@@ -17,6 +17,10 @@ const clap_plugin_tail* tailExtension();
 const clap_plugin_render* renderExtension();
 const clap_plugin_audio_ports* audioPortsExtension();
 const clap_plugin_note_ports* notePortsExtension();
+// The main ports' layouts a product offers (kit/plugin/PortLayout.h), as configs to select and
+// as channel counts to ask for; only while the plug-in is inactive.
+const clap_plugin_audio_ports_config* audioPortsConfigExtension();
+const clap_plugin_configurable_audio_ports* configurableAudioPortsExtension();
 
 // Copies text into a fixed CLAP name field, cut to fit and terminated.
 void copyName(char* dest, std::size_t capacity, const char* text, std::size_t length);

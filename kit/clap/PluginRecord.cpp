@@ -25,9 +25,9 @@ void cbDestroy(const clap_plugin* p) {
     delete self;
 }
 
-bool cbActivate(const clap_plugin* p, double sampleRate, uint32_t, uint32_t) {
+bool cbActivate(const clap_plugin* p, double sampleRate, uint32_t, uint32_t maxFrames) {
     auto* self = Plugin::fromClap(p);
-    return self && self->activate(sampleRate);
+    return self && self->activate(sampleRate, maxFrames);
 }
 
 void cbDeactivate(const clap_plugin* p) {
@@ -105,6 +105,9 @@ const void* Plugin::extension(const char* id) const {
     if (s == CLAP_EXT_PARAMS) return clap::paramsExtension();
     if (s == CLAP_EXT_STATE) return clap::stateExtension();
     if (s == CLAP_EXT_AUDIO_PORTS) return clap::audioPortsExtension();
+    const bool layouts = portLayouts().size() > 1;
+    if (layouts && s == CLAP_EXT_AUDIO_PORTS_CONFIG) return clap::audioPortsConfigExtension();
+    if (layouts && s == CLAP_EXT_CONFIGURABLE_AUDIO_PORTS) return clap::configurableAudioPortsExtension();
     const EditorSupport* editor = product_.editor;
     if (editor && s == CLAP_EXT_GUI) return editor->gui;
     if (editor && s == CLAP_EXT_TIMER_SUPPORT) return editor->timer;

@@ -1,8 +1,8 @@
 #pragma once
 // The CLAP API as this code base uses it. Upstream 1.2 headers are used when the build
 // points at them; otherwise the packaged 1.1 copy is used and the few parts it lacks that we
-// rely on (1.2 additions, the tail and POSIX file descriptor extensions) are declared here
-// with the same names and layouts as upstream.
+// rely on (1.2 additions, the tail, POSIX file descriptor and audio-port configuration
+// extensions) are declared here with the same names and layouts as upstream.
 
 #if __has_include(<clap/clap.h>)
 #include <clap/clap.h>
@@ -30,6 +30,8 @@ static CLAP_CONSTEXPR const char CLAP_EXT_CONTEXT_MENU[] = "clap.context-menu/1"
 static CLAP_CONSTEXPR const char CLAP_EXT_CONTEXT_MENU_COMPAT[] = "clap.context-menu.draft/0";
 static CLAP_CONSTEXPR const char CLAP_EXT_TAIL[] = "clap.tail";
 static CLAP_CONSTEXPR const char CLAP_EXT_POSIX_FD_SUPPORT[] = "clap.posix-fd-support";
+static CLAP_CONSTEXPR const char CLAP_EXT_AUDIO_PORTS_CONFIG[] = "clap.audio-ports-config";
+static CLAP_CONSTEXPR const char CLAP_EXT_CONFIGURABLE_AUDIO_PORTS[] = "clap.configurable-audio-ports/1";
 
 #ifdef __cplusplus
 extern "C" {
@@ -67,6 +69,42 @@ typedef struct clap_host_posix_fd_support {
    bool(CLAP_ABI *modify_fd)(const clap_host_t *host, int fd, clap_posix_fd_flags_t flags);
    bool(CLAP_ABI *unregister_fd)(const clap_host_t *host, int fd);
 } clap_host_posix_fd_support_t;
+
+typedef struct clap_audio_ports_config {
+   clap_id id;
+   char name[CLAP_NAME_SIZE];
+   uint32_t input_port_count;
+   uint32_t output_port_count;
+   bool has_main_input;
+   uint32_t main_input_channel_count;
+   const char *main_input_port_type;
+   bool has_main_output;
+   uint32_t main_output_channel_count;
+   const char *main_output_port_type;
+} clap_audio_ports_config_t;
+
+typedef struct clap_plugin_audio_ports_config {
+   uint32_t(CLAP_ABI *count)(const clap_plugin_t *plugin);
+   bool(CLAP_ABI *get)(const clap_plugin_t *plugin, uint32_t index, clap_audio_ports_config_t *config);
+   bool(CLAP_ABI *select)(const clap_plugin_t *plugin, clap_id config_id);
+} clap_plugin_audio_ports_config_t;
+
+typedef struct clap_audio_port_configuration_request {
+   bool is_input;
+   uint32_t port_index;
+   uint32_t channel_count;
+   const char *port_type;
+   const void *port_details;
+} clap_audio_port_configuration_request_t;
+
+typedef struct clap_plugin_configurable_audio_ports {
+   bool(CLAP_ABI *can_apply_configuration)(const clap_plugin_t *plugin,
+                                           const struct clap_audio_port_configuration_request *requests,
+                                           uint32_t request_count);
+   bool(CLAP_ABI *apply_configuration)(const clap_plugin_t *plugin,
+                                       const struct clap_audio_port_configuration_request *requests,
+                                       uint32_t request_count);
+} clap_plugin_configurable_audio_ports_t;
 
 typedef struct clap_plugin_render {
    bool(CLAP_ABI *has_hard_realtime_requirement)(const clap_plugin_t *plugin);

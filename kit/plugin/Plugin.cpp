@@ -51,9 +51,25 @@ ParamSpec Plugin::displaySpec(const ParamSpec& spec) const { return spec; }
 
 // ---- lifecycle ----
 
-bool Plugin::activate(double sampleRate) {
+const PortLayout& Plugin::portLayout() const {
+    return portLayouts()[layoutIndex_.load(std::memory_order_acquire)];
+}
+
+bool Plugin::selectPortLayout(clap_id id) {
+    if (active_) return false;
+    const std::span<const PortLayout> layouts = portLayouts();
+    for (std::size_t i = 0; i < layouts.size(); ++i)
+        if (layouts[i].id == id) {
+            layoutIndex_.store(i, std::memory_order_release);
+            return true;
+        }
+    return false;
+}
+
+bool Plugin::activate(double sampleRate, std::uint32_t maxFrames) {
     // A rate the DSP cannot run at is refused rather than turned into NaN coefficients.
     if (!std::isfinite(sampleRate) || sampleRate <= 0.0) return false;
+    if (!prepareScratch(maxFrames)) return false;
     sampleRate_ = sampleRate;
     const std::uint32_t latency = latencySamples();
     reportedLatency_.store(latency, std::memory_order_release);
@@ -77,5 +93,21 @@ bool Plugin::activate(double sampleRate) {
 }
 
 void Plugin::deactivate() { active_ = false; }
+
+// The process call never allocates: a mono layout's stereo path runs in room made here.
+bool Plugin::prepareScratch(std::uint32_t maxFrames) {
+    scratch_ = {};
+    if (portLayout().channels != 1) {
+        monoScratch_ = {};
+        return true;
+    }
+    try {
+        monoScratch_.assign(2 * static_cast<std::size_t>(maxFrames), 0.0f);
+    } catch (...) {
+        return false;
+    }
+    scratch_ = {{monoScratch_.data(), monoScratch_.data() + maxFrames}, maxFrames};
+    return true;
+}
 
 } // namespace kit

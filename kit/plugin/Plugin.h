@@ -23,7 +23,9 @@
 #include "kit/plugin/EditorPorts.h"
 #include "kit/plugin/ParameterEdits.h"
 #include "kit/plugin/PluginMode.h"
+#include "kit/plugin/PortLayout.h"
 #include "kit/plugin/ProcessBlock.h"
+#include "kit/plugin/ProcessLoop.h"
 #include "kit/plugin/ProductDefinition.h"
 #include "kit/plugin/Size.h"
 #include "kit/presets/FactoryPreset.h"
@@ -159,8 +161,16 @@ public:
     // Makes s the current setting; current is the setting being left, for comparison only.
     void restore(const Snapshot& s, const Snapshot& current) override;
 
-    // CLAP plug-in calls, reached through the record's callbacks.
-    bool activate(double sampleRate);
+    // The main ports' layouts the product offers, the default first, and the one in force.
+    std::span<const PortLayout> portLayouts() const { return kit::portLayouts(product_.mono); }
+    const PortLayout& portLayout() const;
+    // Main thread, while inactive only: the layout with this id is in force from the next
+    // activation. False for an id not offered, or while active.
+    bool selectPortLayout(clap_id id);
+
+    // CLAP plug-in calls, reached through the record's callbacks. A mono layout's scratch
+    // is made here for blocks of up to maxFrames (the products' own tests name none).
+    bool activate(double sampleRate, std::uint32_t maxFrames = 4096);
     void deactivate();
     clap_process_status process(const clap_process* data);
     const void* extension(const char* id) const;
@@ -190,6 +200,8 @@ public:
 
 private:
     void fillRecord();
+    // Main thread, at activation: the scratch of the layout in force; false when out of memory.
+    bool prepareScratch(std::uint32_t maxFrames);
     void askForMainThread() override;
     // Asks for the host's restart, once between two activations, through the main thread.
     void askForRestartOnce();
@@ -241,6 +253,10 @@ private:
     bool active_ = false;
     bool offline_ = false;
     NoteQueue notes_;
+    // Set on the main thread while inactive; the audio thread reads it while active.
+    std::atomic<std::size_t> layoutIndex_{0};
+    std::vector<float> monoScratch_; // two channels, made at activation for a mono layout
+    StereoScratch scratch_;          // views of monoScratch_ for the audio thread
 };
 
 } // namespace kit

@@ -48,7 +48,8 @@ clap_process_status Plugin::process(const clap_process* data) {
     // An instrument's silence depends on its notes, not on its input.
     const bool silentInput = mode() == PluginMode::Effect && inputsSilent(*data);
     PluginSink sink(*this, silentInput);
-    const bool usable = runSubBlocks(*data, {mode(), hasSidechain(), sampleRate_}, notes_, sink);
+    const ProcessLoopSetup setup{mode(), hasSidechain(), sampleRate_, portLayout().channels, scratch_};
+    const bool usable = runSubBlocks(*data, setup, notes_, sink);
     followLatencyChange(data->frames_count);
     if (!usable) passThrough(*data);
     const std::uint32_t tail = tailSamples();

@@ -8,7 +8,14 @@
 namespace kit {
 namespace {
 
-bool stereo(const clap_audio_buffer& b) { return b.channel_count == 2 && b.data32 && b.data32[0] && b.data32[1]; }
+bool complete(const clap_audio_buffer& b, std::uint32_t channels) {
+    if (b.channel_count != channels || !b.data32) return false;
+    for (std::uint32_t c = 0; c < channels; ++c)
+        if (!b.data32[c]) return false;
+    return true;
+}
+
+bool mono(const ProcessLoopSetup& setup) { return setup.channels == 1; }
 
 struct Sidechain {
     const float* channels[2] = {nullptr, nullptr};
@@ -55,8 +62,13 @@ ProcessBlock subBlockOf(const clap_process& data, const ProcessLoopSetup& setup,
     const float* const* inCh = noteInput ? data.audio_outputs[0].data32 : data.audio_inputs[0].data32;
     float* const* outCh = data.audio_outputs[0].data32;
     for (int c = 0; c < 2; ++c) {
-        block.inputs[c] = inCh[c] + f;
-        block.outputs[c] = outCh[c] + f;
+        if (mono(setup)) {
+            block.inputs[c] = noteInput ? setup.scratch.channels[c] + f : inCh[0] + f;
+            block.outputs[c] = setup.scratch.channels[c] + f;
+        } else {
+            block.inputs[c] = inCh[c] + f;
+            block.outputs[c] = outCh[c] + f;
+        }
         block.sidechain[c] = side.channels[c] ? side.channels[c] + f : nullptr;
     }
     block.frames = end - f;
@@ -71,25 +83,28 @@ ProcessBlock subBlockOf(const clap_process& data, const ProcessLoopSetup& setup,
 
 } // namespace
 
-bool isUsableLayout(const clap_process& data, PluginMode mode) {
-    const bool outputs = data.audio_outputs_count >= 1 && data.audio_outputs && stereo(data.audio_outputs[0]);
-    const bool inputs = data.audio_inputs_count >= 1 && data.audio_inputs && stereo(data.audio_inputs[0]);
-    return outputs && (mode == PluginMode::NoteInput || inputs);
+bool isUsableLayout(const clap_process& data, const ProcessLoopSetup& setup) {
+    const std::uint32_t n = setup.channels;
+    const bool outputs = data.audio_outputs_count >= 1 && data.audio_outputs && complete(data.audio_outputs[0], n);
+    const bool inputs = data.audio_inputs_count >= 1 && data.audio_inputs && complete(data.audio_inputs[0], n);
+    const bool fits = !mono(setup) || (setup.scratch.channels[0] && setup.scratch.channels[1] &&
+                                       data.frames_count <= setup.scratch.frames);
+    return outputs && fits && (setup.mode == PluginMode::NoteInput || inputs);
 }
 
 bool runSubBlocks(const clap_process& data, const ProcessLoopSetup& setup, NoteQueue& notes, SubBlockSink& sink) {
     const clap_input_events* in = data.in_events;
     const std::uint32_t eventCount = (in && in->size && in->get) ? in->size(in) : 0;
     const std::uint32_t frames = data.frames_count;
-    const bool usable = isUsableLayout(data, setup.mode);
+    const bool usable = isUsableLayout(data, setup);
 
     notes.clear();
     if (setup.mode != PluginMode::Effect) notes.collect(in, frames);
 
-    if (setup.mode == PluginMode::NoteInput && usable) {
-        std::memset(data.audio_outputs[0].data32[0], 0, sizeof(float) * frames);
-        std::memset(data.audio_outputs[0].data32[1], 0, sizeof(float) * frames);
-    }
+    if (setup.mode == PluginMode::NoteInput && usable)
+        for (int c = 0; c < 2; ++c)
+            std::memset(mono(setup) ? setup.scratch.channels[c] : data.audio_outputs[0].data32[c], 0,
+                        sizeof(float) * frames);
 
     const Sidechain side = findSidechain(data, setup);
     Transport transport;
@@ -105,6 +120,8 @@ bool runSubBlocks(const clap_process& data, const ProcessLoopSetup& setup, NoteQ
             block.notes = blockNotes.data();
             block.noteCount = blockNotes.size();
             sink.subBlock(block);
+            if (mono(setup))
+                std::memcpy(data.audio_outputs[0].data32[0] + f, block.outputs[0], sizeof(float) * block.frames);
         }
         f = end;
     } while (f < frames);

@@ -17,20 +17,30 @@ protected:
     ~SubBlockSink() = default;
 };
 
+// Two channels in which a mono layout's sub-blocks run the product's stereo path.
+struct StereoScratch {
+    float* channels[2] = {nullptr, nullptr};
+    std::uint32_t frames = 0; // each channel's room
+};
+
 struct ProcessLoopSetup {
     PluginMode mode = PluginMode::Effect;
     bool sidechain = false; // the product takes a second input port as its sidechain
     double sampleRate = 48000.0;
+    std::uint32_t channels = 2; // of the main ports: 2, or 1 where `scratch` holds the call
+    StereoScratch scratch{};
 };
 
-// Whether the ports carry the stereo audio a product needs: a stereo first output and, unless
-// the product takes notes instead of audio, a stereo first input, every channel pointer set.
-bool isUsableLayout(const clap_process& data, PluginMode mode);
+// Whether the ports carry the audio a product needs: a first output and, unless the product
+// takes notes instead of audio, a first input, each with the setup's channel count and every
+// channel pointer set; a mono call must fit the scratch.
+bool isUsableLayout(const clap_process& data, const ProcessLoopSetup& setup);
 
 // One process call as sub-blocks: collects the notes (unless the mode takes none), zeroes a
 // note-input product's output, cuts the call at every event that splits a block, keeps the
 // transport, and hands the sink each parameter value event and, for a usable layout, each
-// sub-block. Events after the last frame are applied at the end. Returns whether the layout
+// sub-block. In mono the product gets the input on both channels, writes into the scratch
+// and its left channel is the output. Events after the last frame are applied at the end. Returns whether the layout
 // was usable. Audio thread; allocates nothing.
 bool runSubBlocks(const clap_process& data, const ProcessLoopSetup& setup, NoteQueue& notes, SubBlockSink& sink);
 

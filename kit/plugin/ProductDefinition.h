@@ -23,6 +23,10 @@ struct ProductDefinition {
     std::span<const ParamSpec> params;
     const Brand& brand;
     PluginMode mode = PluginMode::Effect;
+    // Whether the product also runs on a mono main input and output, next to stereo. Its
+    // blocks stay stereo: the framework hands it the mono input on both channels and passes
+    // on the left output.
+    bool mono = false;
     // Constructs the product for a host from this definition; may throw. Null for a product
     // that only its tests construct: the factory then creates nothing.
     Plugin* (*create)(const clap_host* host, const ProductDefinition& product) = nullptr;

@@ -27,6 +27,29 @@ SpeakerArrangement arrangementFor(uint32_t channels) {
     return channels >= 64 ? ~SpeakerArrangement{0} : (SpeakerArrangement{1} << channels) - 1;
 }
 
+// Whether an arrangement carries a bus of this many channels: mono and stereo exactly, wider
+// buses by their speaker count.
+bool carries(SpeakerArrangement arr, uint32_t channels) {
+    if (channels == 1 || channels == 2) return arr == arrangementFor(channels);
+    return static_cast<uint32_t>(std::popcount(static_cast<uint64_t>(arr))) == channels;
+}
+
+// Whether the plug-in's ports under this config would carry the arrangements: its main ports
+// as the config says, any other bus as it is now.
+bool configCarries(const clap_audio_ports_config& config, std::size_t currentInputs, const uint32_t* inputChannels,
+                   const SpeakerArrangement* inputs, int32 numIns, const SpeakerArrangement* outputs, int32 numOuts) {
+    if (config.input_port_count != static_cast<uint32_t>(numIns) ||
+        config.output_port_count != static_cast<uint32_t>(numOuts))
+        return false;
+    for (int32 i = 0; i < numIns; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const bool main = i == 0 && config.has_main_input;
+        if (!main && at >= currentInputs) return false;
+        if (!carries(inputs[i], main ? config.main_input_channel_count : inputChannels[at])) return false;
+    }
+    return numOuts == 0 || !config.has_main_output || carries(outputs[0], config.main_output_channel_count);
+}
+
 std::string hostName(FUnknown* context) {
     std::string name = "VST3 host";
     IHostApplication* app = nullptr;
@@ -107,6 +130,7 @@ tresult PLUGIN_API Component::initialize(FUnknown* context) {
         tail_ = extensionOf<clap_plugin_tail>(plugin_, CLAP_EXT_TAIL);
         render_ = extensionOf<clap_plugin_render>(plugin_, CLAP_EXT_RENDER);
         audioPorts_ = extensionOf<clap_plugin_audio_ports>(plugin_, CLAP_EXT_AUDIO_PORTS);
+        portsConfig_ = extensionOf<clap_plugin_audio_ports_config>(plugin_, CLAP_EXT_AUDIO_PORTS_CONFIG);
         gui_ = extensionOf<clap_plugin_gui>(plugin_, CLAP_EXT_GUI);
         timerSupport_ = extensionOf<clap_plugin_timer_support>(plugin_, CLAP_EXT_TIMER_SUPPORT);
         posixFd_ = extensionOf<clap_plugin_posix_fd_support>(plugin_, CLAP_EXT_POSIX_FD_SUPPORT);
@@ -160,17 +184,23 @@ void Component::destroyPlugin() {
     tail_ = nullptr;
     render_ = nullptr;
     audioPorts_ = nullptr;
+    portsConfig_ = nullptr;
     gui_ = nullptr;
     timerSupport_ = nullptr;
     posixFd_ = nullptr;
 }
 
+// A bus the host switched off stays off when the ports are read again after a new layout.
 void Component::readPorts() {
+    const std::vector<Bus> oldInputs = std::move(inputs_);
+    const std::vector<Bus> oldOutputs = std::move(outputs_);
     inputs_.clear();
     outputs_.clear();
     if (!audioPorts_ || !audioPorts_->count || !audioPorts_->get) return;
     for (bool input : {true, false}) {
         const uint32_t count = audioPorts_->count(plugin_, input);
+        std::vector<Bus>& buses = input ? inputs_ : outputs_;
+        const std::vector<Bus>& old = input ? oldInputs : oldOutputs;
         for (uint32_t i = 0; i < count; ++i) {
             clap_audio_port_info info{};
             if (!audioPorts_->get(plugin_, i, input, &info)) continue;
@@ -178,7 +208,8 @@ void Component::readPorts() {
             bus.name = std::string(info.name, strnlen(info.name, sizeof info.name));
             bus.channels = std::min<uint32_t>(info.channel_count, 64);
             bus.main = (info.flags & CLAP_AUDIO_PORT_IS_MAIN) != 0;
-            (input ? inputs_ : outputs_).push_back(bus);
+            if (buses.size() < old.size()) bus.active = old[buses.size()].active;
+            buses.push_back(bus);
         }
     }
     inBuffers_.assign(inputs_.size(), clap_audio_buffer{});
@@ -234,18 +265,41 @@ tresult PLUGIN_API Component::setBusArrangements(SpeakerArrangement* inputs, int
                                                  SpeakerArrangement* outputs, int32 numOuts) {
     if (numIns < 0 || numOuts < 0 || (numIns > 0 && !inputs) || (numOuts > 0 && !outputs)) return kInvalidArgument;
     if (active_) return kResultFalse;
-    auto fits = [](const std::vector<Bus>& buses, const SpeakerArrangement* arr, int32 count) {
-        if (static_cast<std::size_t>(count) != buses.size()) return false;
-        for (int32 i = 0; i < count; ++i) {
-            const uint32_t channels = buses[static_cast<std::size_t>(i)].channels;
-            const bool fixed = channels == 1 || channels == 2;
-            if (fixed ? arr[i] != arrangementFor(channels)
-                      : static_cast<uint32_t>(std::popcount(static_cast<uint64_t>(arr[i]))) != channels)
-                return false;
-        }
-        return true;
+    auto fits = [&] {
+        auto busesCarry = [](const std::vector<Bus>& buses, const SpeakerArrangement* arr, int32 count) {
+            if (static_cast<std::size_t>(count) != buses.size()) return false;
+            for (int32 i = 0; i < count; ++i)
+                if (!carries(arr[i], buses[static_cast<std::size_t>(i)].channels)) return false;
+            return true;
+        };
+        return busesCarry(inputs_, inputs, numIns) && busesCarry(outputs_, outputs, numOuts);
     };
-    return fits(inputs_, inputs, numIns) && fits(outputs_, outputs, numOuts) ? kResultTrue : kResultFalse;
+    if (fits()) return kResultTrue;
+    try {
+        return selectConfigFor(inputs, numIns, outputs, numOuts) && fits() ? kResultTrue : kResultFalse;
+    } catch (...) {
+        return kOutOfMemory;
+    }
+}
+
+// The plug-in's first config that carries the arrangements is selected and its ports read;
+// without one, the layout in force stays.
+bool Component::selectConfigFor(const SpeakerArrangement* inputs, int32 numIns, const SpeakerArrangement* outputs,
+                                int32 numOuts) {
+    if (!portsConfig_ || !portsConfig_->count || !portsConfig_->get || !portsConfig_->select) return false;
+    std::vector<uint32_t> inputChannels;
+    for (const Bus& b : inputs_) inputChannels.push_back(b.channels);
+    const uint32_t count = portsConfig_->count(plugin_);
+    for (uint32_t i = 0; i < count; ++i) {
+        clap_audio_ports_config config{};
+        if (!portsConfig_->get(plugin_, i, &config) ||
+            !configCarries(config, inputChannels.size(), inputChannels.data(), inputs, numIns, outputs, numOuts))
+            continue;
+        if (!portsConfig_->select(plugin_, config.id)) return false;
+        readPorts();
+        return true;
+    }
+    return false;
 }
 
 tresult PLUGIN_API Component::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr) {

@@ -137,6 +137,8 @@ private:
     ~Component();
     void destroyPlugin();
     void readPorts();
+    bool selectConfigFor(const Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
+                         const Steinberg::Vst::SpeakerArrangement* outputs, Steinberg::int32 numOuts);
     void loadParams();
     bool activatePlugin();
     // Main thread, in activation: the dry path sized for the latency the plug-in now reports.
@@ -204,6 +206,7 @@ private:
     const clap_plugin_tail* tail_ = nullptr;
     const clap_plugin_render* render_ = nullptr;
     const clap_plugin_audio_ports* audioPorts_ = nullptr;
+    const clap_plugin_audio_ports_config* portsConfig_ = nullptr; // the layouts it offers, if any
     const clap_plugin_gui* gui_ = nullptr;
     const clap_plugin_timer_support* timerSupport_ = nullptr;
     const clap_plugin_posix_fd_support* posixFd_ = nullptr;

@@ -13,6 +13,7 @@ constinit const kit::ProductDefinition kSnapterWithoutEditor{
     .params = kSnapterParams,
     .brand = kSnapterBrand,
     .mode = kit::PluginMode::Effect,
+    .mono = true,
     .create = kit::construct<Snapter>,
 };
 

@@ -159,7 +159,7 @@ TEST(SnapterVst3, BusesAndParameters) {
     SpeakerArrangement stereo = SpeakerArr::kStereo;
     SpeakerArrangement mono = SpeakerArr::kMono;
     EXPECT_EQ(p.processor->setBusArrangements(&stereo, 1, &stereo, 1), kResultTrue);
-    EXPECT_EQ(p.processor->setBusArrangements(&mono, 1, &mono, 1), kResultFalse);
+    EXPECT_EQ(p.processor->setBusArrangements(&stereo, 1, &mono, 1), kResultFalse);
     ASSERT_EQ(p.controller->getParameterCount(), 8); // and the adapter's bypass, last
     const char* titles[] = {"Attack", "Sustain", "Speed", "Clip", "Mix", "Delta", "Lookahead"};
     for (int32 i = 0; i < 7; ++i) {
