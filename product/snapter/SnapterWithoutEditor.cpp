@@ -4,6 +4,8 @@
 #include "product/snapter/SnapterBrand.h"
 #include "product/snapter/SnapterDescriptor.h"
 #include "product/snapter/SnapterParams.h"
+#include "product/snapter/SnapterPresets.h"
+#include "product/snapter/SnapterRemoteControls.h"
 
 namespace ozr {
 
@@ -14,6 +16,8 @@ constinit const kit::ProductDefinition kSnapterWithoutEditor{
     .brand = kSnapterBrand,
     .mode = kit::PluginMode::Effect,
     .create = kit::construct<Snapter>,
+    .factoryPresets = snapterFactoryPresets,
+    .remoteControls = kSnapterRemoteControls,
 };
 
 } // namespace ozr
