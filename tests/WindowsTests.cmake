@@ -59,7 +59,10 @@ kit_add_unit_tests(snapter_windows_tests LIBRARIES kit_testhost kit_vst3_testhos
   snapter/module/LookaheadTest.cpp
   snapter/module/ParamKeysTest.cpp
   snapter/module/ParamsExtensionTest.cpp
+  snapter/module/PresetDiscoveryTest.cpp
+  snapter/module/PresetLoadTest.cpp
   snapter/module/PresetsExtensionTest.cpp
+  snapter/module/RemoteControlsTest.cpp
   snapter/module/SnapterModuleTest.cpp
   snapter/module/SpeedChangeTest.cpp
   snapter/module/StateExtensionTest.cpp

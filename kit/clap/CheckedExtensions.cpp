@@ -29,6 +29,8 @@ template <> constexpr const char* kIdOf<clap_plugin_configurable_audio_ports> = 
 template <> constexpr const char* kIdOf<clap_plugin_note_ports> = CLAP_EXT_NOTE_PORTS;
 template <> constexpr const char* kIdOf<clap_plugin_gui> = CLAP_EXT_GUI;
 template <> constexpr const char* kIdOf<clap_plugin_timer_support> = CLAP_EXT_TIMER_SUPPORT;
+template <> constexpr const char* kIdOf<clap_plugin_remote_controls> = CLAP_EXT_REMOTE_CONTROLS;
+template <> constexpr const char* kIdOf<clap_plugin_preset_load> = CLAP_EXT_PRESET_LOAD;
 
 // The plain table a checked function forwards to: the one the plug-in answers itself.
 template <class Table>
@@ -146,6 +148,13 @@ const clap_plugin_gui kGui{
 
 const clap_plugin_timer_support kTimer{onMain<E::TimerOnTimer, &clap_plugin_timer_support::on_timer>};
 
+const clap_plugin_remote_controls kRemoteControls{
+    onMain<E::RemoteControlsCount, &clap_plugin_remote_controls::count>,
+    onMain<E::RemoteControlsGet, &clap_plugin_remote_controls::get>,
+};
+
+const clap_plugin_preset_load kPresetLoad{onMain<E::PresetLoadFromLocation, &clap_plugin_preset_load::from_location>};
+
 struct Twin {
     const char* id;
     const void* checked;
@@ -161,6 +170,8 @@ const Twin kTwins[] = {
     twin(kLatency),    twin(kTail),      twin(kRender),            twin(kAudioPorts),
     twin(kAudioPortsConfig),             twin(kConfigurableAudioPorts),
     twin(kNotePorts),  twin(kGui),       twin(kTimer),
+    twin(kRemoteControls), {CLAP_EXT_REMOTE_CONTROLS_COMPAT, &kRemoteControls},
+    twin(kPresetLoad),     {CLAP_EXT_PRESET_LOAD_COMPAT, &kPresetLoad},
 };
 
 } // namespace

@@ -4,11 +4,12 @@
 //
 //   extern "C" CLAP_EXPORT const clap_plugin_entry clap_entry = kit::clap::entry<kMyProduct>;
 //
-// The factory lists the products in the order given. Nothing needs setting up or taking
-// down, so init and deinit only answer.
+// The factory lists the products in the order given, and the preset discovery factory one
+// provider for each. Nothing needs setting up or taking down, so init and deinit only answer.
 #include <cstdint>
 
 #include "kit/clap/Factory.h"
+#include "kit/clap/PresetProviders.h"
 
 namespace kit::clap {
 
@@ -26,9 +27,28 @@ struct EntryPoints {
     }
     static constexpr clap_plugin_factory kFactory{count, descriptor, create};
 
+    // Made on first use: the products' definitions may be initialised only as the module loads.
+    static const PresetProviders& providers() {
+        static const PresetProviders made{kProducts};
+        return made;
+    }
+    static std::uint32_t providerCount(const clap_preset_discovery_factory*) { return providers().count(); }
+    static const clap_preset_discovery_provider_descriptor* providerDescriptor(const clap_preset_discovery_factory*,
+                                                                                std::uint32_t index) {
+        return providers().descriptor(index);
+    }
+    static const clap_preset_discovery_provider* createProvider(const clap_preset_discovery_factory*,
+                                                                const clap_preset_discovery_indexer* indexer,
+                                                                const char* providerId) {
+        return providers().create(indexer, providerId);
+    }
+    static constexpr clap_preset_discovery_factory kPresetDiscovery{providerCount, providerDescriptor, createProvider};
+
     static bool init(const char*) { return true; }
     static void deinit() {}
-    static const void* getFactory(const char* factoryId) { return answerFactory(factoryId, &kFactory); }
+    static const void* getFactory(const char* factoryId) {
+        return answerFactory(factoryId, &kFactory, &kPresetDiscovery);
+    }
 };
 
 template <const ProductDefinition&... Products>

@@ -26,8 +26,13 @@ const clap_plugin* createPlugin(ProductList products, const clap_host* host, con
     return nullptr;
 }
 
-const void* answerFactory(const char* factoryId, const clap_plugin_factory* factory) {
-    if (factoryId && std::strcmp(factoryId, CLAP_PLUGIN_FACTORY_ID) == 0) return factory;
+const void* answerFactory(const char* factoryId, const clap_plugin_factory* factory,
+                          const clap_preset_discovery_factory* presetDiscovery) {
+    if (!factoryId) return nullptr;
+    if (std::strcmp(factoryId, CLAP_PLUGIN_FACTORY_ID) == 0) return factory;
+    if (std::strcmp(factoryId, CLAP_PRESET_DISCOVERY_FACTORY_ID) == 0 ||
+        std::strcmp(factoryId, CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT) == 0)
+        return presetDiscovery;
     return nullptr;
 }
 

@@ -17,7 +17,9 @@ const clap_plugin_descriptor* descriptorAt(ProductList products, std::uint32_t i
 // The product whose descriptor has the id (compared exactly), constructed for the host; null
 // for an unknown id, a product without a create function or when construction fails.
 const clap_plugin* createPlugin(ProductList products, const clap_host* host, const char* pluginId) noexcept;
-// The entry's get_factory: only the plug-in factory is answered.
-const void* answerFactory(const char* factoryId, const clap_plugin_factory* factory);
+// The entry's get_factory: the plug-in factory and the preset discovery factory (also under
+// the draft's id, which hosts written against it ask for) are answered.
+const void* answerFactory(const char* factoryId, const clap_plugin_factory* factory,
+                          const clap_preset_discovery_factory* presetDiscovery);
 
 } // namespace kit::clap

@@ -70,6 +70,9 @@ constexpr std::string_view kEntryNames[] = {
     "clap_plugin_gui.show",
     "clap_plugin_gui.hide",
     "clap_plugin_timer_support.on_timer",
+    "clap_plugin_remote_controls.count",
+    "clap_plugin_remote_controls.get",
+    "clap_plugin_preset_load.from_location",
 };
 static_assert(std::size(kEntryNames) == kEntries);
 

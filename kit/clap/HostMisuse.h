@@ -29,6 +29,8 @@ enum class Entry : std::uint8_t {
     GuiGetResizeHints, GuiAdjustSize, GuiSetSize, GuiSetParent, GuiSetTransient, GuiSuggestTitle, GuiShow,
     GuiHide,
     TimerOnTimer,
+    RemoteControlsCount, RemoteControlsGet,
+    PresetLoadFromLocation,
     Count
 };
 

@@ -7,6 +7,8 @@
 
 #include "kit/clap/ParamKeys.h"
 #include "kit/clap/PluginExtensions.h"
+#include "kit/clap/PresetLoadExtension.h"
+#include "kit/clap/RemoteControlsExtension.h"
 #include "kit/plugin/Plugin.h"
 #ifdef KIT_CHECK_HOST
 #include "kit/clap/CheckedEntries.h"
@@ -108,6 +110,10 @@ const void* Plugin::extension(const char* id) const {
     const bool layouts = portLayouts().size() > 1;
     if (layouts && s == CLAP_EXT_AUDIO_PORTS_CONFIG) return clap::audioPortsConfigExtension();
     if (layouts && s == CLAP_EXT_CONFIGURABLE_AUDIO_PORTS) return clap::configurableAudioPortsExtension();
+    // Hosts written against the drafts still ask by the draft's ids; the layouts are the same.
+    if (s == CLAP_EXT_PRESET_LOAD || s == CLAP_EXT_PRESET_LOAD_COMPAT) return clap::presetLoadExtension();
+    if ((s == CLAP_EXT_REMOTE_CONTROLS || s == CLAP_EXT_REMOTE_CONTROLS_COMPAT) && !product_.remoteControls.empty())
+        return clap::remoteControlsExtension();
     const EditorSupport* editor = product_.editor;
     if (editor && s == CLAP_EXT_GUI) return editor->gui;
     if (editor && s == CLAP_EXT_TIMER_SUPPORT) return editor->timer;

@@ -74,4 +74,23 @@ bool performContextMenu(const clap_host* host, const clap_context_menu_target& t
     return ext && ext->perform && ext->perform(host, &target, action);
 }
 
+namespace {
+
+const clap_host_preset_load* presetLoad(const clap_host* host) {
+    if (auto* ext = extension<clap_host_preset_load>(host, CLAP_EXT_PRESET_LOAD)) return ext;
+    return extension<clap_host_preset_load>(host, CLAP_EXT_PRESET_LOAD_COMPAT);
+}
+
+} // namespace
+
+void presetLoaded(const clap_host* host, std::uint32_t kind, const char* location, const char* loadKey) {
+    if (auto* ext = presetLoad(host); ext && ext->loaded) ext->loaded(host, kind, location, loadKey);
+}
+
+void presetLoadFailed(const clap_host* host, std::uint32_t kind, const char* location, const char* loadKey,
+                      const char* message) {
+    // No system error lies behind any of our refusals that the host could act on: 0 says so.
+    if (auto* ext = presetLoad(host); ext && ext->on_error) ext->on_error(host, kind, location, loadKey, 0, message);
+}
+
 } // namespace kit::host

@@ -35,6 +35,11 @@ const clap_host_context_menu* contextMenu(const clap_host* host);
 // extension or when the host refuses.
 bool populateContextMenu(const clap_host* host, const clap_context_menu_target& target,
                          const clap_context_menu_builder& builder);
+// The host's preset browser ("clap.preset-load/2", else the draft name): a preset it asked
+// for loaded, or could not be loaded and why.
+void presetLoaded(const clap_host* host, std::uint32_t kind, const char* location, const char* loadKey);
+void presetLoadFailed(const clap_host* host, std::uint32_t kind, const char* location, const char* loadKey,
+                      const char* message);
 // Runs the host's action for an item it added in populate.
 bool performContextMenu(const clap_host* host, const clap_context_menu_target& target, clap_id action);
 

@@ -43,7 +43,9 @@ bool Plugin::hasSidechain() const { return false; }
 const ParameterActivity* Plugin::parameterActivity() const { return nullptr; }
 void Plugin::saveTexts(TextList&) const {}
 void Plugin::loadTexts(const TextList&) {}
-std::span<const FactoryPreset> Plugin::factoryPresets() const { return {}; }
+std::span<const FactoryPreset> Plugin::factoryPresets() const {
+    return product_.factoryPresets ? product_.factoryPresets() : std::span<const FactoryPreset>{};
+}
 bool Plugin::hasDice() const { return false; }
 void Plugin::dice(std::uint32_t) {}
 void Plugin::mutate(std::uint32_t) {}

@@ -2,6 +2,9 @@
 
 #include <random>
 
+#include "kit/platform/NarrowPath.h"
+#include "kit/presets/WholeFile.h"
+
 namespace kit {
 
 bool Presets::applyPreset(std::string_view name) {
@@ -9,9 +12,21 @@ bool Presets::applyPreset(std::string_view name) {
     for (const FactoryPreset& f : setting_.factoryPresets())
         if (f.name == name) text = f.text;
     if (!text) text = store_.loadUserPreset(name);
-    if (!text) return false;
+    return text && applyText(name, *text);
+}
+
+PresetFileResult Presets::applyPresetFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return PresetFileResult::Missing;
+    const std::optional<std::string> text = readWholeFile(file);
+    if (!text) return PresetFileResult::Unreadable;
+    return applyText(platform::narrowName(file.stem()), *text) ? PresetFileResult::Applied
+                                                              : PresetFileResult::NotAPreset;
+}
+
+bool Presets::applyText(std::string_view name, std::string_view text) {
     history_.beginChange();
-    const bool accepted = setting_.loadPresetText(*text);
+    const bool accepted = setting_.loadPresetText(text);
     if (accepted) name_ = std::string(name);
     history_.endChange();
     return accepted;

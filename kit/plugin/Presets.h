@@ -14,6 +14,9 @@
 
 namespace kit {
 
+// How applying a preset file ended.
+enum class PresetFileResult { Applied, Missing, Unreadable, NotAPreset };
+
 // The plug-in's presets: factory and user presets in one name space (on a clash the factory
 // preset wins), favourites, the current preset's name, and Dice and Mutate. Applying, Dice
 // and Mutate are one undo step each when they change the setting. Main thread only.
@@ -45,6 +48,9 @@ public:
     bool presetListingFailed() const override { return listingFailed_; }
     bool hasFactoryPresets() const override { return !setting_.factoryPresets().empty(); }
     bool applyPreset(std::string_view name) override;
+    // Applies a preset file from any folder as applyPreset applies a user preset, named after
+    // the file's name without its extension; anything but Applied changes nothing.
+    PresetFileResult applyPresetFile(const std::filesystem::path& file);
     PresetSaveResult saveUserPreset(std::string_view name) override;
     void setFavourite(std::string_view name, bool on) override { store_.setFavourite(name, on); }
     bool hasDice() const override { return setting_.hasDice(); }
@@ -62,6 +68,8 @@ public:
 
 private:
     std::vector<std::string> userPresetNames() const;
+    // One undo step; false, changing nothing, when the text is not a preset.
+    bool applyText(std::string_view name, std::string_view text);
     void applyRandom(void (Setting::*hook)(std::uint32_t));
 
     Setting& setting_;

@@ -6,6 +6,8 @@
 #include "kit/params/ParamSpec.h"
 #include "kit/plugin/Editor.h"
 #include "kit/plugin/PluginMode.h"
+#include "kit/plugin/RemoteControlsPage.h"
+#include "kit/presets/FactoryPreset.h"
 
 namespace kit {
 
@@ -35,6 +37,11 @@ struct ProductDefinition {
     // drawing code makes the product from a definition without them.
     const EditorSupport* editor = nullptr;
     void (*layout)(Plugin& plugin, ui::WidgetRoot& root) = nullptr;
+    // The factory presets, in the order shown; null for none. The host's preset indexer lists
+    // them without a plug-in, so they are the product's, not an object's. Any thread.
+    std::span<const FactoryPreset> (*factoryPresets)() = nullptr;
+    // The pages of the host's remote controls; a product without any offers none.
+    std::span<const RemoteControlsPage> remoteControls{};
 };
 
 // The create function of a product constructed from the host and its definition.

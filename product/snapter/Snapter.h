@@ -27,7 +27,6 @@ public:
     kit::Size minimumEditorSize() const override { return {880.0f, 520.0f}; }
     bool isResizable() const override { return true; }
     std::string_view helpText() const override;
-    std::span<const kit::FactoryPreset> factoryPresets() const override;
 
     // The display feeds, for the editor's traces (read them with kit::readTrace): the mono
     // sound to which the gain is applied, and the applied gain in dB.

@@ -63,6 +63,4 @@ std::span<const kit::FactoryPreset> snapterFactoryPresets() {
     return presets;
 }
 
-std::span<const kit::FactoryPreset> Snapter::factoryPresets() const { return snapterFactoryPresets(); }
-
 } // namespace ozr

@@ -4,6 +4,8 @@
 #include "product/snapter/SnapterBrand.h"
 #include "product/snapter/SnapterDescriptor.h"
 #include "product/snapter/SnapterParams.h"
+#include "product/snapter/SnapterPresets.h"
+#include "product/snapter/SnapterRemoteControls.h"
 
 namespace ozr {
 
@@ -15,6 +17,8 @@ constinit const kit::ProductDefinition kSnapterWithoutEditor{
     .mode = kit::PluginMode::Effect,
     .mono = true,
     .create = kit::construct<Snapter>,
+    .factoryPresets = snapterFactoryPresets,
+    .remoteControls = kSnapterRemoteControls,
 };
 
 } // namespace ozr

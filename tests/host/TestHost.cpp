@@ -62,6 +62,14 @@ TestHost::TestHost() {
     mainThreadEdits_.end_gesture = [](const clap_host* h, clap_id id) {
         return self(h)->hearEdit(CLAP_EVENT_PARAM_GESTURE_END, id, 0.0);
     };
+    presetLoad_.on_error = [](const clap_host* h, uint32_t kind, const char* location, const char* key, int32_t,
+                              const char* message) {
+        self(h)->presetLoads.push_back({kind, location ? location : "<null>", key ? key : "<null>",
+                                        message && *message ? message : "<no message>"});
+    };
+    presetLoad_.loaded = [](const clap_host* h, uint32_t kind, const char* location, const char* key) {
+        self(h)->presetLoads.push_back({kind, location ? location : "<null>", key ? key : "<null>", ""});
+    };
     gui_.resize_hints_changed = [](const clap_host*) {};
     gui_.request_resize = [](const clap_host* h, uint32_t w, uint32_t hh) {
         self(h)->resizeRequests.emplace_back(w, hh);
@@ -123,6 +131,7 @@ const void* TestHost::getExtension(const clap_host* h, const char* id) {
     if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT)) return t->offerTimer ? &t->timer_ : nullptr;
     if (!std::strcmp(id, CLAP_EXT_THREAD_CHECK)) return t->offerThreadCheck ? &t->threadCheck_ : nullptr;
     if (!std::strcmp(id, KIT_EXT_MAIN_THREAD_EDITS)) return t->offerMainThreadEdits ? &t->mainThreadEdits_ : nullptr;
+    if (!std::strcmp(id, CLAP_EXT_PRESET_LOAD)) return t->offerPresetLoad ? &t->presetLoad_ : nullptr;
     if (!std::strncmp(id, "clap.context-menu", 17)) {
         t->menuLookups.emplace_back(id);
         return t->contextMenuName && !std::strcmp(id, t->contextMenuName) ? &t->contextMenu_ : nullptr;

@@ -104,6 +104,17 @@ public:
     };
     std::vector<HeardEdit> mainThreadEdits;
 
+    // The host's side of preset loading (clap.preset-load/2), offered while true: every
+    // loaded() and on_error() call, in order; a null location or key is recorded as "<null>".
+    bool offerPresetLoad = true;
+    struct PresetLoadReport {
+        uint32_t kind = 0;
+        std::string location;
+        std::string loadKey;
+        std::string error; // empty for loaded()
+    };
+    std::vector<PresetLoadReport> presetLoads;
+
 private:
     static TestHost* self(const clap_host* h) { return static_cast<TestHost*>(h->host_data); }
     static const void* getExtension(const clap_host* h, const char* id);
@@ -118,6 +129,7 @@ private:
     clap_host_context_menu contextMenu_{};
     clap_host_thread_check threadCheck_{};
     kit_host_main_thread_edits mainThreadEdits_{};
+    clap_host_preset_load presetLoad_{};
     std::thread::id mainThread_ = std::this_thread::get_id();
     uint32_t nextTimerId_ = 1;
 };

@@ -45,13 +45,18 @@ const ProductDefinition kTestsOnly{.descriptor = &kTestsOnlyDescriptor, .params 
 const clap_plugin_factory* const kFactory = clap::factory<kFirst, kSecond, kThrowing, kTestsOnly>;
 const clap_plugin_entry& kEntry = clap::entry<kFirst, kSecond, kThrowing, kTestsOnly>;
 
-TEST(ProductEntry, AnswersOnlyThePluginFactory) {
+TEST(ProductEntry, AnswersThePluginAndPresetDiscoveryFactories) {
     EXPECT_EQ(kEntry.clap_version.major, 1u);
     EXPECT_EQ(kEntry.clap_version.minor, 2u);
     EXPECT_EQ(kEntry.clap_version.revision, 6u);
     EXPECT_TRUE(kEntry.init("/any/path"));
     EXPECT_EQ(kEntry.get_factory(CLAP_PLUGIN_FACTORY_ID), kFactory);
-    for (const char* id : {"clap.preset-discovery-factory/2", "", "CLAP.PLUGIN-FACTORY"})
+    const void* discovery = kEntry.get_factory("clap.preset-discovery-factory/2");
+    EXPECT_NE(discovery, nullptr);
+    EXPECT_NE(discovery, kFactory);
+    // Hosts written against the draft ask by its id.
+    EXPECT_EQ(kEntry.get_factory("clap.preset-discovery-factory/draft-2"), discovery);
+    for (const char* id : {"clap.preset-discovery-factory/1", "", "CLAP.PLUGIN-FACTORY"})
         EXPECT_EQ(kEntry.get_factory(id), nullptr) << id;
     EXPECT_EQ(kEntry.get_factory(nullptr), nullptr);
     kEntry.deinit();

@@ -8,15 +8,16 @@
 
 using namespace kit::test;
 
-TEST(Entry, AnswersOnlyThePluginFactory) {
+TEST(Entry, AnswersThePluginAndPresetDiscoveryFactories) {
     ClapModule& m = snapterModule();
     ASSERT_TRUE(m.loaded()) << m.error();
     EXPECT_EQ(m.entry()->clap_version.major, 1u);
     EXPECT_EQ(m.entry()->clap_version.minor, 2u);
     EXPECT_EQ(m.entry()->clap_version.revision, 6u);
-    for (const char* id : {"clap.plugin-factory-info-as-vst3/1", "clap.preset-discovery-factory/2", "", "CLAP.PLUGIN-FACTORY"})
+    for (const char* id : {"clap.plugin-factory-info-as-vst3/1", "", "CLAP.PLUGIN-FACTORY"})
         EXPECT_EQ(m.entry()->get_factory(id), nullptr) << id;
     EXPECT_NE(m.entry()->get_factory("clap.plugin-factory"), nullptr);
+    EXPECT_NE(m.entry()->get_factory("clap.preset-discovery-factory/2"), nullptr);
 }
 
 TEST(Entry, DescribesSnapter) {
