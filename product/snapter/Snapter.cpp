@@ -131,13 +131,6 @@ void Snapter::processBlock(kit::ProcessBlock& block) {
     // gain smoothing carry state from frame to frame; they run on a local copy of the
     // state, which stays in registers. The logarithms, the exponentials and the output
     // stage run several frames per instruction in between.
-    float work[kChunk];
-    float keptGain[kChunk];
-    float gain[kChunk];
-    float delayedLeft[kChunk];
-    float delayedRight[kChunk];
-    float fadingLeft[kChunk];
-    float fadingRight[kChunk];
     OutputShares shares;
     for (std::uint32_t start = 0; start < block.frames; start += kChunk) {
         const std::uint32_t count = std::min(kChunk, block.frames - start);
@@ -145,6 +138,14 @@ void Snapter::processBlock(kit::ProcessBlock& block) {
         const float* inR = block.inputs[1] + start;
         float* outL = block.outputs[0] + start;
         float* outR = block.outputs[1] + start;
+        const ChunkStreams streams = placeChunkStreams(chunks_, inL, inR, outL, outR);
+        float* work = streams.stream[kWork];
+        float* keptGain = streams.stream[kKeptGain];
+        float* gain = streams.stream[kGain];
+        float* delayedLeft = streams.stream[kDelayedLeft];
+        float* delayedRight = streams.stream[kDelayedRight];
+        float* fadingLeft = streams.stream[kFadingLeft];
+        float* fadingRight = streams.stream[kFadingRight];
 
         // The detector runs one group of frames ahead of the gain smoothing, so that the
         // two dependency chains interleave; each group's ratios are taken in between.

@@ -3,6 +3,7 @@
 
 #include "kit/plugin/Plugin.h"
 #include "kit/plugin/TraceRing.h"
+#include "product/snapter/ChunkStreams.h"
 #include "product/snapter/DelayLine.h"
 #include "product/snapter/ShaperState.h"
 #include "product/snapter/Smoother.h"
@@ -47,6 +48,7 @@ private:
     Smoother dry_{1.0f, 0.0f, 0.0f};
     DelayLine left_;
     DelayLine right_;
+    ChunkBlock chunks_;
     std::uint32_t delay_ = 0;
     // A delay changed live fades over from the one before it.
     std::uint32_t fadeFrom_ = 0;
