@@ -1,5 +1,5 @@
 // What the widgets show, read from real frames under an X server as a user reads them: a
-// knob's pointer, a toggle's lamp and caption, the display controls' icons, the gain grid's
+// knob's pointer and value, a toggle's lamp and caption, the display controls' icons, the gain grid's
 // numbers, the header's help button and zoom text, the preset bar's lit letter, copy label,
 // name and arrow, the browser's count, stars and chips, and a menu's check marks. Texts are
 // matched against the same text drawn by the test elsewhere in the frame, so a restyle of a
@@ -63,7 +63,7 @@ protected:
     void SetUp() override {
         if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
         ed.look.build = [this](ui::WidgetRoot& root) {
-            root.make<ui::Knob>(ed.context.parameters, kLevel, kKnob);
+            knob = root.make<ui::Knob>(ed.context.parameters, kLevel, kKnob);
             root.make<ui::Toggle>(ed.context.parameters, kClip, kToggle);
             StageSettings* settings = &ed.context.settings.settings.stage;
             auto* stage = root.make<ui::Stage>(root, kDisplay, settings);
@@ -90,6 +90,7 @@ protected:
     std::unique_ptr<TraceRing> waveform = columnRing();
     std::unique_ptr<TraceRing> gain = columnRing();
     FakePortsWindow ed{kParams, std::size(kParams), kHidden, "state"};
+    ui::Knob* knob = nullptr;
     ui::StageControls* controls = nullptr;
     Sketch* sketch = nullptr;
 };
@@ -97,17 +98,38 @@ protected:
 TEST_F(DrawnStateTest, ControlsShowTheirValuesAndTheGridItsNumbers) {
     open();
 
-    // The pointer: 270 degrees of travel from the lower left, clockwise.
+    // The pointer: 270 degrees of travel from the lower left, clockwise. The value in its box,
+    // matched against the box drawn by the test 200 units lower.
     const Point centre{kKnob.x + kKnob.width / 2, kKnob.y + 24};
-    for (double n : {0.0, 0.1, 0.25, 0.5, 0.8, 1.0}) {
+    struct Value {
+        double n;
+        const char* text;
+    };
+    const char* valueText = "";
+    sketch->paint = [&](NVGcontext* vg) {
+        const Rect b = knob->valueBox();
+        ui::roundedRectPath(vg, {b.x, b.y + 200, b.width, b.height}, 3.0f);
+        nvgFillColor(vg, ui::colour(ui::kWell));
+        nvgFill(vg);
+        ui::drawText(vg, centre.x, b.y + 210, valueText, ui::kValueStyle.font, ui::kValueStyle.size,
+                     ui::paletteColour(&ui::Palette::accentText), ui::kAlignCentre + ui::kAlignMiddle,
+                     ui::kValueStyle.letterSpacing);
+    };
+    for (const Value& v : {Value{0.0, "0.00"}, Value{0.1, "0.10"}, Value{0.25, "0.25"}, Value{0.5, "0.50"},
+                           Value{0.8, "0.80"}, Value{1.0, "1.00"}}) {
+        const double n = v.n;
         ed.context.parameters.setParameter(kLevel, n);
+        valueText = v.text;
         const FrameImage img = ed.wholeFrame();
+        EXPECT_TRUE(matchesMoved(img, knob->valueBox(), 0, 200)) << "the box shows " << v.text;
         // Inside the body, clear of the arc: the pointer is the only bright ink there.
         const auto angle = pointerAngle(img, centre, 3.0f, 14.0f, 1.0f, of(ui::kKeyFace), [](Rgb c) { return c.r > 120; });
         ASSERT_TRUE(angle.has_value()) << n;
         const double want = std::fmod(135.0 + n * 270.0, 360.0);
         EXPECT_LT(angleBetween(*angle, want), 3.0) << "value " << n << ": pointer at " << *angle << ", not " << want;
     }
+
+    sketch->paint = nullptr;
 
     // The lamp lit and the caption bright while on; a dim dot and a dim caption while off.
     for (double v : {1.0, 0.0, 1.0}) {
