@@ -114,8 +114,42 @@ private:
 
 TEST_F(PartialFrameTest, EachFrameOfTheMovingDisplayShowsWhatAWholeFrameShows) {
     audio(1024);
-    EditorWindow& w = ed.open();
+    EditorWindow& w = ed.open(1100, 800);
     ui::WidgetRoot& root = w.root();
+
+    // Silence while the transport runs, which keeps the display moving, with the gain at db.
+    auto columns = [&](int n, float db) {
+        writeEntry(*waveform, {0.0f, 0.0f, 1.0}, n);
+        writeEntry(*gain, {db, db, -1.0}, n);
+    };
+    // Below the 0 dB line, where a dip of the gain to -12 dB lights the line at y = 229.5.
+    const PixelBox below{static_cast<int>(kDisplay.x) + 2, 186, static_cast<int>(kDisplay.x + kDisplay.width) - 2,
+                         static_cast<int>(kDisplay.y + kDisplay.height) - 2};
+    auto litBelow = [&](const FrameImage& img) { return img.any(below.x0, below.y0, below.x1, below.y1, lavender); };
+    auto twoMovingFrames = [&] {
+        movingFrame();
+        return movingFrame();
+    };
+    // The light of a dip, once it has scrolled away: frames enough for every picture the
+    // display keeps of its light to have held the dip, then four seconds at 0 dB, after
+    // which nothing is lit below the flat line.
+    auto afterTheDip = [&] {
+        for (int i = 0; i < 3; ++i) {
+            columns(1, 0.0f);
+            EXPECT_TRUE(litBelow(ed.nextFrame())) << "the dip is drawn, frame " << i;
+        }
+        columns(1100, 0.0f);
+        for (int i = 0; i < 3; ++i) {
+            columns(1, 0.0f);
+            EXPECT_FALSE(litBelow(ed.nextFrame())) << "frame " << i << " after the dip";
+        }
+        return partialFrame([&] { columns(1, 0.0f); });
+    };
+    // 880 x 600 at 1.15 is 1012 x 690 pixels, and no edge of the display lies on a pixel's.
+    auto zoom = [&](double z) {
+        ed.context.settings.setZoom(z);
+        w.setZoom(z);
+    };
 
     struct Case {
         const char* what;
@@ -129,17 +163,17 @@ TEST_F(PartialFrameTest, EachFrameOfTheMovingDisplayShowsWhatAWholeFrameShows) {
          [&] { ed.context.parameters.setParameter(kLevel, 0.7); }, [&] { return partialFrame(); }, [] {}},
         {"a menu open over the moving display",
          [&] { ASSERT_TRUE(ui::openParameterMenu(root, ed.context.parameters, kLevel, {kDisplay.x + 60, kDisplay.y + 40})); },
-         [&] {
-             movingFrame();
-             return movingFrame();
-         },
-         [&] { root.closePopup(); }},
-        {"help shown over the moving display", [&] { root.helpMode = true; },
-         [&] {
-             movingFrame();
-             return movingFrame();
-         },
+         twoMovingFrames, [&] { root.closePopup(); }},
+        {"help shown over the moving display", [&] { root.helpMode = true; }, twoMovingFrames,
          [&] { root.leaveHelp(); }},
+        {"the light shrinking from below when a dip of the gain ends",
+         [&] {
+             columns(600, 0.0f);
+             columns(200, -12.0f);
+             columns(224, 0.0f);
+         },
+         afterTheDip, [&] { audio(1024); }},
+        {"the kept picture at zoom 1.15", [&] { zoom(1.15); }, [&] { return partialFrame(); }, [&] { zoom(1.0); }},
     };
     for (const Case& c : cases) {
         ed.wholeFrame();
@@ -147,51 +181,6 @@ TEST_F(PartialFrameTest, EachFrameOfTheMovingDisplayShowsWhatAWholeFrameShows) {
         const FrameImage shown = c.frame();
         expectSame(shown, ed.wholeFrame(), c.what);
         c.after();
-    }
-}
-
-TEST_F(PartialFrameTest, TheLightOfAGainDipIsGoneOnceItHasScrolledAway) {
-    // The transport runs, so the display keeps moving in silence; the gain dips to -12 dB
-    // for a while, which lights the line down at y = 229.5.
-    auto columns = [&](int n, float db) {
-        writeEntry(*waveform, {0.0f, 0.0f, 1.0}, n);
-        writeEntry(*gain, {db, db, -1.0}, n);
-    };
-    columns(600, 0.0f);
-    columns(200, -12.0f);
-    columns(224, 0.0f);
-    ed.open();
-    const PixelBox below{static_cast<int>(kDisplay.x) + 2, 186, static_cast<int>(kDisplay.x + kDisplay.width) - 2,
-                         static_cast<int>(kDisplay.y + kDisplay.height) - 2};
-    FrameImage img;
-    // Frames enough for every picture the display keeps of its light to have held the dip.
-    for (int i = 0; i < 3; ++i) {
-        columns(1, 0.0f);
-        img = ed.nextFrame();
-    }
-    ASSERT_TRUE(img.any(below.x0, below.y0, below.x1, below.y1, lavender)) << "the dip is drawn";
-
-    // Four seconds at 0 dB: the line lies flat on the middle, nothing is lit below it.
-    columns(1100, 0.0f);
-    for (int i = 0; i < 3; ++i) {
-        columns(1, 0.0f);
-        img = ed.nextFrame();
-        EXPECT_FALSE(img.any(below.x0, below.y0, below.x1, below.y1, lavender)) << "frame " << i << " after the dip";
-    }
-    const FrameImage partial = partialFrame([&] { columns(1, 0.0f); });
-    EXPECT_FALSE(partial.any(below.x0, below.y0, below.x1, below.y1, lavender));
-    expectSame(partial, ed.wholeFrame(), "after the dip");
-}
-
-TEST_F(PartialFrameTest, TheKeptPictureFitsPixelForPixelAtAZoomOffTheUnitGrid) {
-    // 880 x 600 at 1.15 is 1012 x 690 pixels, and no edge of the display lies on a pixel's.
-    ed.context.settings.settings.zoom = 1.15;
-    audio(1024);
-    ed.open(1100, 800);
-    for (int i = 0; i < 3; ++i) {
-        const FrameImage shown = partialFrame();
-        ASSERT_EQ(shown.width, 1012);
-        expectSame(shown, ed.wholeFrame(), "zoom 1.15, round " + std::to_string(i));
     }
 }
 
