@@ -4,9 +4,12 @@
 // piece of the frame matches a reference drawn elsewhere in it (the same text in the same
 // style, drawn by the test at a whole-pixel offset, so each glyph lands on the same pixel
 // phase). Positions are logical units at a zoom; the frame's pixels are lround(L x zoom).
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 #include "tests/host/FrameImage.h"
 

@@ -28,6 +28,7 @@
 #include "tests/host/FrameReading.h"
 #include "tests/kit/support/FakePortsWindow.h"
 #include "tests/kit/support/HostMenuCalls.h"
+#include "tests/kit/support/Sketch.h"
 #include "tests/kit/widgets/display/RingWriter.h"
 
 namespace kit::test {
@@ -367,6 +368,17 @@ TEST_F(DrawnStateTest, BrowserShowsTheCountOfWhatTheFilterKeepsAndTheStars) {
             EXPECT_TRUE(near(f.favourites ? kAccent : of(ui::kTextFaint), 3)(star)) << "the favourites chip's star";
         }
     }
+    // While a search is typed, the count follows the text typed so far, not the search it
+    // replaces (two presets hold an "o").
+    ui.search = "o";
+    w.root().beginEdit(find<ui::PresetBrowser>());
+    w.root().textInput("lo");
+    countText = "1 preset";
+    EXPECT_TRUE(matchesMoved(ed.wholeFrame(), {count.x - 2, count.y - 8, 110, 16}, 100, 400)) << "typing \"lo\"";
+    w.root().textInput("x");
+    countText = "0 presets";
+    EXPECT_TRUE(matchesMoved(ed.wholeFrame(), {count.x - 2, count.y - 8, 110, 16}, 100, 400)) << "typing \"lox\"";
+    w.root().key(ui::KeyCode::Escape);
     sketch->paint = nullptr;
 
     // Every row's star: filled in the accent for a favourite, faint for the rest.

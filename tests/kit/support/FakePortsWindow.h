@@ -32,17 +32,6 @@ public:
     std::function<void(ui::WidgetRoot&)> build;
 };
 
-// A widget that draws what the test tells it to: the reference a frame is compared with.
-class Sketch final : public ui::Widget {
-public:
-    explicit Sketch(ui::Rect r) : Widget(r) {}
-    void draw(NVGcontext* vg) override {
-        if (paint) paint(vg);
-    }
-    bool acceptsPointer() const override { return false; }
-    std::function<void(NVGcontext*)> paint;
-};
-
 class FakePortsWindow {
 public:
     // hidden: the id of the parameter in the table that no widget shows.
