@@ -17,6 +17,7 @@
 #include "tests/host/X11Window.h"
 #include "tests/snapter/module/SnapterModule.h"
 #include "tests/host/FrameImage.h"
+#include "tests/host/FrameReading.h"
 
 
 namespace kit::test {
@@ -287,6 +288,37 @@ TEST_F(GuiWindow, AtZoomTwoTheSamePictureHasTwiceThePixels) {
     ASSERT_EQ(img.width, 1760);
     ASSERT_EQ(img.height, 1200);
     expectDefaultPicture(img, 2.0f);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(GuiWindow, EachControlShowsTheValueOfItsOwnParameter) {
+    const auto dir = freshDirectory("values");
+    // Every knob at a value of its own, and the switches on, off, on.
+    const FrameImage img = drawnFrame(
+        dir, "kit-state 1\nattack=50\nsustain=-75\nspeed=80\nclip=1\nmix=25\ndelta=0\nlookahead=1\n");
+    ASSERT_EQ(img.width, 880);
+    struct Pointer {
+        const char* what;
+        float x;
+        double normalised;
+    };
+    const Pointer pointers[] = {{"Attack", 86.67f, 0.75}, {"Sustain", 220.0f, 0.125}, {"Speed", 353.33f, 0.8},
+                                {"Mix", 618.0f, 0.25}};
+    for (const Pointer& k : pointers) {
+        // Inside the body, clear of the arc, the pointer is the only bright ink.
+        const auto angle = pointerAngle(img, {k.x, 509}, 3.0f, 14.0f, 1.0f, kKeyFace, [](Rgb c) { return c.r > 120; });
+        ASSERT_TRUE(angle.has_value()) << k.what;
+        const double want = std::fmod(135.0 + k.normalised * 270.0, 360.0);
+        EXPECT_LT(angleBetween(*angle, want), 3.0) << k.what << " points at " << *angle << ", not " << want;
+    }
+    const bool on[] = {true, false, true};
+    for (int i = 0; i < 3; ++i) {
+        const Spot& t = kToggleDots[i];
+        EXPECT_TRUE(near(on[i] ? kAccent : kAccentDim, 3)(img.rgb(static_cast<int>(t.x), static_cast<int>(t.y)))) << t.what;
+        // The caption, right of the dot: bright while on, dim while off.
+        const int caption = brightest(img, {t.x + 12, t.y - 7, 60, 14});
+        EXPECT_EQ(caption >= 220, on[i]) << t.what << " caption at " << caption;
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,188 @@
+// Frames that redraw only the moving display over the kept picture, compared pixel for pixel
+// with a whole frame of the same state drawn next (no new data in between, so the display
+// shows the same): with a menu or the help overlay open over the moving display, after a
+// knob changed and only the display moved since, once a dip of the gain has scrolled away
+// (the light shrinks from below), and the kept picture itself at a zoom whose pixels do not
+// fall on whole units. Both frames are drawn by the same code from the same state on the same
+// renderer, so any difference is a region drawn wrongly or not at all; they must match to one
+// level of a channel, no more: the kept picture is drawn into an offscreen RGBA texture, and
+// blending a partly covered edge pixel there may round one level away from blending it in the
+// window's buffer (llvmpipe does so on a few pixels of a knob's arc).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "kit/widgets/controls/Knob.h"
+#include "kit/widgets/controls/ParameterMenu.h"
+#include "kit/widgets/display/GainTrace.h"
+#include "kit/widgets/display/Stage.h"
+#include "kit/widgets/display/StageControls.h"
+#include "kit/widgets/display/WaveformTrace.h"
+#include "tests/host/FrameReading.h"
+#include "tests/kit/support/FakePortsWindow.h"
+#include "tests/kit/widgets/display/RingWriter.h"
+
+namespace kit::test {
+namespace {
+
+using ui::Rect;
+
+enum : std::uint32_t { kLevel = 0, kHidden = 1 };
+
+const ParamSpec kParams[] = {
+    {.id = kLevel, .key = "level", .name = "Level", .kind = ParamKind::Plain, .min = 0, .max = 1, .defaultValue = 0},
+    {.id = kHidden, .key = "hidden", .name = "Hidden", .kind = ParamKind::Plain, .min = 0, .max = 1e6,
+     .defaultValue = 0},
+};
+
+// The display, its middle (0 dB) at y = 180, and a knob beside it. The display's edges fall
+// between pixels at zoom 1.15.
+constexpr Rect kDisplay{301, 81, 398, 198};
+constexpr Rect kKnob{40, 100, 120, ui::Knob::kHeight};
+
+// Lavender light rather than the grid's and the numbers' greys.
+bool lavender(Rgb c) { return c.b > 40 && c.b - c.r > 8; }
+
+class PartialFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveDisplay()) GTEST_SKIP() << "no X server (run under xvfb-run)";
+        ed.look.build = [this](ui::WidgetRoot& root) {
+            StageSettings* settings = &ed.context.settings.settings.stage;
+            auto* stage = root.make<ui::Stage>(root, kDisplay, settings);
+            stage->addTrace(std::make_unique<ui::WaveformTrace>(*waveform));
+            stage->addTrace(std::make_unique<ui::GainTrace>(*gain, 24.0f));
+            root.make<ui::StageControls>(kDisplay, settings)->backdrop = true;
+            root.make<ui::Knob>(ed.context.parameters, kLevel, kKnob);
+        };
+    }
+    // Sound in bursts, so the picture visibly moves as columns arrive: a band, a line that
+    // rises above 0 dB (glowing) and falls below it (shading the display).
+    void audio(int entries) {
+        for (int i = 0; i < entries; ++i, ++written_) {
+            const float v = (written_ / 8) % 2 ? 0.7f : 0.14f;
+            writeEntry(*waveform, {-v, v, -1.0});
+            writeEntry(*gain, {v * 10.0f - 3.0f, v * 10.0f - 3.0f, -1.0});
+        }
+    }
+    // Frames with the display moving (by move, or by the bursts of sound) until one is drawn
+    // over the kept picture; that one.
+    FrameImage partialFrame(const std::function<void()>& move = {}) {
+        const int before = ed.window->partialFrameCount();
+        for (int i = 0; i < 20 && ed.window->partialFrameCount() == before; ++i) {
+            if (move)
+                move();
+            else
+                audio(12);
+            ed.nextFrame();
+        }
+        EXPECT_GT(ed.window->partialFrameCount(), before) << "no frame redrew the display alone";
+        return ed.lastFrame();
+    }
+    // The next frame with the display moving, whatever kind of frame it turns out to be.
+    FrameImage movingFrame() {
+        audio(12);
+        return ed.nextFrame();
+    }
+    static void expectSame(const FrameImage& shown, const FrameImage& whole, const std::string& what) {
+        ASSERT_EQ(shown.width, whole.width) << what;
+        ASSERT_EQ(shown.height, whole.height) << what;
+        int differ = 0;
+        std::string where;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x) {
+                const unsigned char* a = shown.at(x, y);
+                const unsigned char* b = whole.at(x, y);
+                if (std::abs(a[0] - b[0]) <= 1 && std::abs(a[1] - b[1]) <= 1 && std::abs(a[2] - b[2]) <= 1) continue;
+                if (++differ <= 4)
+                    where += " (" + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a[0]) + " " +
+                             std::to_string(a[1]) + " " + std::to_string(a[2]) + " for " + std::to_string(b[0]) + " " +
+                             std::to_string(b[1]) + " " + std::to_string(b[2]) + ")";
+            }
+        EXPECT_EQ(differ, 0) << what << ": pixels that differ from a whole frame of the same state, such as" << where;
+    }
+
+    std::unique_ptr<TraceRing> waveform = columnRing();
+    std::unique_ptr<TraceRing> gain = columnRing();
+    FakePortsWindow ed{kParams, std::size(kParams), kHidden, "partial"};
+
+private:
+    int written_ = 0;
+};
+
+TEST_F(PartialFrameTest, EachFrameOfTheMovingDisplayShowsWhatAWholeFrameShows) {
+    audio(1024);
+    EditorWindow& w = ed.open(1100, 800);
+    ui::WidgetRoot& root = w.root();
+
+    // Silence while the transport runs, which keeps the display moving, with the gain at db.
+    auto columns = [&](int n, float db) {
+        writeEntry(*waveform, {0.0f, 0.0f, 1.0}, n);
+        writeEntry(*gain, {db, db, -1.0}, n);
+    };
+    // Below the 0 dB line, where a dip of the gain to -12 dB lights the line at y = 229.5.
+    const PixelBox below{static_cast<int>(kDisplay.x) + 2, 186, static_cast<int>(kDisplay.x + kDisplay.width) - 2,
+                         static_cast<int>(kDisplay.y + kDisplay.height) - 2};
+    auto litBelow = [&](const FrameImage& img) { return img.any(below.x0, below.y0, below.x1, below.y1, lavender); };
+    auto twoMovingFrames = [&] {
+        movingFrame();
+        return movingFrame();
+    };
+    // The light of a dip, once it has scrolled away: frames enough for every picture the
+    // display keeps of its light to have held the dip, then four seconds at 0 dB, after
+    // which nothing is lit below the flat line.
+    auto afterTheDip = [&] {
+        for (int i = 0; i < 3; ++i) {
+            columns(1, 0.0f);
+            EXPECT_TRUE(litBelow(ed.nextFrame())) << "the dip is drawn, frame " << i;
+        }
+        columns(1100, 0.0f);
+        for (int i = 0; i < 3; ++i) {
+            columns(1, 0.0f);
+            EXPECT_FALSE(litBelow(ed.nextFrame())) << "frame " << i << " after the dip";
+        }
+        return partialFrame([&] { columns(1, 0.0f); });
+    };
+    // 880 x 600 at 1.15 is 1012 x 690 pixels, and no edge of the display lies on a pixel's.
+    auto zoom = [&](double z) {
+        ed.context.settings.setZoom(z);
+        w.setZoom(z);
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> before; // what changes before the display moves on
+        std::function<FrameImage()> frame;
+        std::function<void()> after;
+    };
+    const Case cases[] = {
+        {"the kept picture", [] {}, [&] { return partialFrame(); }, [] {}},
+        {"a knob changed, then the display alone moved",
+         [&] { ed.context.parameters.setParameter(kLevel, 0.7); }, [&] { return partialFrame(); }, [] {}},
+        {"a menu open over the moving display",
+         [&] { ASSERT_TRUE(ui::openParameterMenu(root, ed.context.parameters, kLevel, {kDisplay.x + 60, kDisplay.y + 40})); },
+         twoMovingFrames, [&] { root.closePopup(); }},
+        {"help shown over the moving display", [&] { root.helpMode = true; }, twoMovingFrames,
+         [&] { root.leaveHelp(); }},
+        {"the light shrinking from below when a dip of the gain ends",
+         [&] {
+             columns(600, 0.0f);
+             columns(200, -12.0f);
+             columns(224, 0.0f);
+         },
+         afterTheDip, [&] { audio(1024); }},
+        {"the kept picture at zoom 1.15", [&] { zoom(1.15); }, [&] { return partialFrame(); }, [&] { zoom(1.0); }},
+    };
+    for (const Case& c : cases) {
+        ed.wholeFrame();
+        c.before();
+        const FrameImage shown = c.frame();
+        expectSame(shown, ed.wholeFrame(), c.what);
+        c.after();
+    }
+}
+
+} // namespace
+} // namespace kit::test
