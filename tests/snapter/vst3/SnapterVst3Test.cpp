@@ -51,7 +51,7 @@ TEST(SnapterVst3, FactoryAndClassInfo) {
     f2->release();
     EXPECT_STREQ(info.name, "Snapter");
     EXPECT_STREQ(info.category, kVstAudioEffectClass);
-    EXPECT_STREQ(info.subCategories, "Fx|Dynamics|Stereo");
+    EXPECT_STREQ(info.subCategories, "Fx|Dynamics");
     EXPECT_STREQ(info.vendor, "Quorvik");
     EXPECT_STREQ(info.version, KIT_SNAPTER_VERSION);
     // Hosts keep this id in their projects: it never changes.
