@@ -159,10 +159,11 @@ tresult PLUGIN_API Component::setParamNormalized(ParamID id, ParamValue value) {
 // A host picks a program on its UI thread and hands the processor the same change, which
 // carries nothing more: a preset is loaded on the main thread, as one undo step.
 bool Component::loadProgram(double normalized) {
+    if (!isMainThread()) return false;
     const int32 index = programs_.requested(std::clamp(normalized, 0.0, 1.0));
     if (index < 0) return true; // where it is already
     const FactoryProgram* program = programs_.at(index);
-    if (!isMainThread() || !plugin_ || !presetLoad_ || !program) return false;
+    if (!plugin_ || !presetLoad_ || !program) return false;
     if (!presetLoad_->from_location(plugin_, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, program->loadKey.c_str()))
         return false;
     programs_.settle(index);

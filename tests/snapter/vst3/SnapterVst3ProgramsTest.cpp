@@ -122,7 +122,8 @@ TEST_F(SnapterVst3Programs, WhatNamesNoProgramIsRefused) {
     EXPECT_EQ(u->getProgramListInfo(1, list), kInvalidArgument);
     const std::string before = stateOf(p);
     EXPECT_EQ(p.controller->setParamNormalized(program(p), std::nan("")), kInvalidArgument);
-    char16 unknown[] = u"No Such Preset";
+    String128 unknown{};
+    kit::vst3::copyUtf8ToUtf16(unknown, 128, "No Such Preset");
     ParamValue v = -1.0;
     EXPECT_EQ(p.controller->getParamValueByString(program(p), unknown, v), kResultFalse);
     EXPECT_EQ(stateOf(p), before);
