@@ -27,8 +27,9 @@ class PlugView;
 // the plug-in only through its CLAP interfaces. Its definitions live in one file per
 // interface: the object with its buses and activation (Component.cpp), processing
 // (ComponentProcess.cpp), the controller's parameters (ComponentParams.cpp), what the handler
-// hears of values (ComponentEdits.cpp), the state (ComponentState.cpp), the editor view's glue
-// (ComponentView.cpp) and the main-thread service (ComponentService.cpp).
+// hears of values (ComponentEdits.cpp), the state (ComponentState.cpp), the units and the
+// program list (ComponentUnits.cpp), the editor view's glue (ComponentView.cpp) and the
+// main-thread service (ComponentService.cpp).
 //
 // Threads: the host's UI thread, the one that calls initialize, is CLAP's main thread; the
 // thread inside process is its audio thread.
@@ -44,8 +45,8 @@ class PlugView;
 // that reads values or the state stands in for the tick, and the handler is never called
 // again while a call to it is under way. Unless the plug-in declares a bypass parameter, the
 // adapter adds one of its own after the plug-in's (BypassPath): the host's bypass, which it
-// keeps itself. A plug-in with factory presets shows them as a program list (ProgramList,
-// ComponentUnits.cpp), with its program change parameter last.
+// keeps itself. A plug-in with factory presets shows them as a program list (ProgramList),
+// with its program change parameter last.
 class Component final : public Steinberg::Vst::IComponent,
                         public Steinberg::Vst::IAudioProcessor,
                         public Steinberg::Vst::IProcessContextRequirements,
