@@ -66,6 +66,7 @@ kit_add_unit_tests(snapter_windows_tests LIBRARIES kit_testhost kit_vst3_testhos
   snapter/module/SnapterModuleTest.cpp
   snapter/module/SpeedChangeTest.cpp
   snapter/module/StateExtensionTest.cpp
+  snapter/vst3/SnapterVst3ProgramsTest.cpp
   snapter/vst3/SnapterVst3Test.cpp
   snapter/windows/LinuxReferenceTest.cpp
   snapter/windows/VersionResourceTest.cpp

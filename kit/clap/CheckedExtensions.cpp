@@ -169,6 +169,7 @@ const Twin kTwins[] = {
     twin(kParams),     twin(kState),     twin(kPresets),           twin(kParamKeys),
     twin(kLatency),    twin(kTail),      twin(kRender),            twin(kAudioPorts),
     twin(kAudioPortsConfig),             twin(kConfigurableAudioPorts),
+    {CLAP_EXT_CONFIGURABLE_AUDIO_PORTS_COMPAT, &kConfigurableAudioPorts},
     twin(kNotePorts),  twin(kGui),       twin(kTimer),
     twin(kRemoteControls), {CLAP_EXT_REMOTE_CONTROLS_COMPAT, &kRemoteControls},
     twin(kPresetLoad),     {CLAP_EXT_PRESET_LOAD_COMPAT, &kPresetLoad},

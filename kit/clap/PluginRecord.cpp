@@ -109,8 +109,9 @@ const void* Plugin::extension(const char* id) const {
     if (s == CLAP_EXT_AUDIO_PORTS) return clap::audioPortsExtension();
     const bool layouts = portLayouts().size() > 1;
     if (layouts && s == CLAP_EXT_AUDIO_PORTS_CONFIG) return clap::audioPortsConfigExtension();
-    if (layouts && s == CLAP_EXT_CONFIGURABLE_AUDIO_PORTS) return clap::configurableAudioPortsExtension();
     // Hosts written against the drafts still ask by the draft's ids; the layouts are the same.
+    if (layouts && (s == CLAP_EXT_CONFIGURABLE_AUDIO_PORTS || s == CLAP_EXT_CONFIGURABLE_AUDIO_PORTS_COMPAT))
+        return clap::configurableAudioPortsExtension();
     if (s == CLAP_EXT_PRESET_LOAD || s == CLAP_EXT_PRESET_LOAD_COMPAT) return clap::presetLoadExtension();
     if ((s == CLAP_EXT_REMOTE_CONTROLS || s == CLAP_EXT_REMOTE_CONTROLS_COMPAT) && !product_.remoteControls.empty())
         return clap::remoteControlsExtension();

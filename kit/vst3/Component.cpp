@@ -64,8 +64,9 @@ std::string hostName(FUnknown* context) {
 
 } // namespace
 
-Component::Component(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor)
-    : factory_(factory), descriptor_(descriptor)
+Component::Component(const clap_plugin_factory* factory, const clap_preset_discovery_factory* presets,
+                     const clap_plugin_descriptor* descriptor)
+    : factory_(factory), presetFactory_(presets), descriptor_(descriptor)
 #if SMTG_OS_LINUX
       ,
       runLoop_(*this)
@@ -92,6 +93,8 @@ tresult PLUGIN_API Component::queryInterface(const TUID iid, void** obj) {
         found = static_cast<IProcessContextRequirements*>(this);
     else if (FUnknownPrivate::iidEqual(iid, IEditController::iid))
         found = static_cast<IEditController*>(this);
+    else if (FUnknownPrivate::iidEqual(iid, IUnitInfo::iid) && programs_.offered())
+        found = static_cast<IUnitInfo*>(this);
     *obj = found;
     if (!found) return kNoInterface;
     addRef();
@@ -129,6 +132,8 @@ tresult PLUGIN_API Component::initialize(FUnknown* context) {
         latency_ = extensionOf<clap_plugin_latency>(plugin_, CLAP_EXT_LATENCY);
         tail_ = extensionOf<clap_plugin_tail>(plugin_, CLAP_EXT_TAIL);
         render_ = extensionOf<clap_plugin_render>(plugin_, CLAP_EXT_RENDER);
+        presetLoad_ = extensionOf<clap_plugin_preset_load>(plugin_, CLAP_EXT_PRESET_LOAD);
+        if (!presetLoad_) presetLoad_ = extensionOf<clap_plugin_preset_load>(plugin_, CLAP_EXT_PRESET_LOAD_COMPAT);
         audioPorts_ = extensionOf<clap_plugin_audio_ports>(plugin_, CLAP_EXT_AUDIO_PORTS);
         portsConfig_ = extensionOf<clap_plugin_audio_ports_config>(plugin_, CLAP_EXT_AUDIO_PORTS_CONFIG);
         gui_ = extensionOf<clap_plugin_gui>(plugin_, CLAP_EXT_GUI);
@@ -136,6 +141,9 @@ tresult PLUGIN_API Component::initialize(FUnknown* context) {
         posixFd_ = extensionOf<clap_plugin_posix_fd_support>(plugin_, CLAP_EXT_POSIX_FD_SUPPORT);
         readPorts();
         loadParams();
+        // Programs the plug-in cannot load are not offered.
+        if (presetLoad_ && presetLoad_->from_location)
+            programs_.load(readFactoryPrograms(presetFactory_, descriptor_->id));
     } catch (...) {
         destroyPlugin();
         return kOutOfMemory;
@@ -183,6 +191,8 @@ void Component::destroyPlugin() {
     latency_ = nullptr;
     tail_ = nullptr;
     render_ = nullptr;
+    presetLoad_ = nullptr;
+    programs_.load({});
     audioPorts_ = nullptr;
     portsConfig_ = nullptr;
     gui_ = nullptr;

@@ -13,6 +13,7 @@
 #include "kit/vst3/ParamChangeEvents.h"
 #include "kit/vst3/ParamTable.h"
 #include "kit/vst3/PluginEdits.h"
+#include "kit/vst3/ProgramList.h"
 #include "kit/vst3/RunLoopBridge.h"
 #include "kit/vst3/Vst3Api.h"
 #include "kit/vst3/WindowsTimers.h"
@@ -26,8 +27,9 @@ class PlugView;
 // the plug-in only through its CLAP interfaces. Its definitions live in one file per
 // interface: the object with its buses and activation (Component.cpp), processing
 // (ComponentProcess.cpp), the controller's parameters (ComponentParams.cpp), what the handler
-// hears of values (ComponentEdits.cpp), the state (ComponentState.cpp), the editor view's glue
-// (ComponentView.cpp) and the main-thread service (ComponentService.cpp).
+// hears of values (ComponentEdits.cpp), the state (ComponentState.cpp), the units and the
+// program list (ComponentUnits.cpp), the editor view's glue (ComponentView.cpp) and the
+// main-thread service (ComponentService.cpp).
 //
 // Threads: the host's UI thread, the one that calls initialize, is CLAP's main thread; the
 // thread inside process is its audio thread.
@@ -43,11 +45,13 @@ class PlugView;
 // that reads values or the state stands in for the tick, and the handler is never called
 // again while a call to it is under way. Unless the plug-in declares a bypass parameter, the
 // adapter adds one of its own after the plug-in's (BypassPath): the host's bypass, which it
-// keeps itself.
+// keeps itself. A plug-in with factory presets shows them as a program list (ProgramList),
+// with its program change parameter last.
 class Component final : public Steinberg::Vst::IComponent,
                         public Steinberg::Vst::IAudioProcessor,
                         public Steinberg::Vst::IProcessContextRequirements,
                         public Steinberg::Vst::IEditController,
+                        public Steinberg::Vst::IUnitInfo,
                         private HostHandler
 #if SMTG_OS_LINUX
     ,
@@ -58,7 +62,9 @@ class Component final : public Steinberg::Vst::IComponent,
 #endif
 {
 public:
-    Component(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor);
+    // presets, the module's preset discovery factory, may be null.
+    Component(const clap_plugin_factory* factory, const clap_preset_discovery_factory* presets,
+              const clap_plugin_descriptor* descriptor);
 
     // FUnknown
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
@@ -120,6 +126,30 @@ public:
     Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
 
+    // IUnitInfo, asked for only when there is a program list
+    Steinberg::int32 PLUGIN_API getUnitCount() override;
+    Steinberg::tresult PLUGIN_API getUnitInfo(Steinberg::int32 unitIndex, Steinberg::Vst::UnitInfo& info) override;
+    Steinberg::int32 PLUGIN_API getProgramListCount() override;
+    Steinberg::tresult PLUGIN_API getProgramListInfo(Steinberg::int32 listIndex,
+                                                     Steinberg::Vst::ProgramListInfo& info) override;
+    Steinberg::tresult PLUGIN_API getProgramName(Steinberg::Vst::ProgramListID listId, Steinberg::int32 programIndex,
+                                                 Steinberg::Vst::String128 name) override;
+    Steinberg::tresult PLUGIN_API getProgramInfo(Steinberg::Vst::ProgramListID listId, Steinberg::int32 programIndex,
+                                                 Steinberg::Vst::CString attributeId,
+                                                 Steinberg::Vst::String128 attributeValue) override;
+    Steinberg::tresult PLUGIN_API hasProgramPitchNames(Steinberg::Vst::ProgramListID listId,
+                                                       Steinberg::int32 programIndex) override;
+    Steinberg::tresult PLUGIN_API getProgramPitchName(Steinberg::Vst::ProgramListID listId,
+                                                      Steinberg::int32 programIndex, Steinberg::int16 midiPitch,
+                                                      Steinberg::Vst::String128 name) override;
+    Steinberg::Vst::UnitID PLUGIN_API getSelectedUnit() override;
+    Steinberg::tresult PLUGIN_API selectUnit(Steinberg::Vst::UnitID unitId) override;
+    Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                               Steinberg::int32 busIndex, Steinberg::int32 channel,
+                                               Steinberg::Vst::UnitID& unitId) override;
+    Steinberg::tresult PLUGIN_API setUnitProgramData(Steinberg::int32 listOrUnitId, Steinberg::int32 programIndex,
+                                                     Steinberg::IBStream* data) override;
+
     // For the editor view (main thread).
     const clap_plugin* plugin() const { return plugin_; }
     const clap_plugin_gui* gui() const { return gui_; }
@@ -157,6 +187,11 @@ private:
     // those a state the host restored changed, the host reads again once told at the tick.
     void takeValueChanges(bool asEdits);
     const ParamEntry* paramFor(Steinberg::Vst::ParamID id) const;
+    // The plug-in's parameter, the bypass or the program change parameter of that id.
+    const ParamEntry* entryFor(Steinberg::Vst::ParamID id) const;
+    // Main thread: the program a host's value of the program change parameter asks for is
+    // loaded as the plug-in's own browser loads a preset; false when it does not load.
+    bool loadProgram(double normalized);
     double currentPlain(const ParamEntry& p) const;
     // A global target, or a parameter the table knows.
     bool knownMenuTarget(const clap_context_menu_target& target) const;
@@ -194,6 +229,7 @@ private:
 
     std::atomic<Steinberg::uint32> refs_{1};
     const clap_plugin_factory* factory_;
+    const clap_preset_discovery_factory* presetFactory_;
     const clap_plugin_descriptor* descriptor_;
     std::unique_ptr<ClapHost> host_;
     std::thread::id mainThread_;
@@ -205,6 +241,7 @@ private:
     const clap_plugin_latency* latency_ = nullptr;
     const clap_plugin_tail* tail_ = nullptr;
     const clap_plugin_render* render_ = nullptr;
+    const clap_plugin_preset_load* presetLoad_ = nullptr;
     const clap_plugin_audio_ports* audioPorts_ = nullptr;
     const clap_plugin_audio_ports_config* portsConfig_ = nullptr; // the layouts it offers, if any
     const clap_plugin_gui* gui_ = nullptr;
@@ -226,6 +263,7 @@ private:
     std::vector<Bus> outputs_;
     ParamTable table_;
     BypassPath bypass_;
+    ProgramList programs_;
     // Main thread: the normalised value of each parameter the host was last told of.
     std::vector<double> told_;
 

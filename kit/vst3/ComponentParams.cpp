@@ -16,18 +16,26 @@ using namespace Steinberg::Vst;
 void Component::loadParams() {
     table_.load(plugin_, params_);
     bypass_.load(table_);
+    programs_.place(table_, bypass_.entry().info.id);
     edits_.reset(table_);
     told_.assign(table_.size(), 0.0);
     for (std::size_t i = 0; i < table_.size(); ++i) told_[i] = toNormalized(table_.at(i), currentPlain(table_.at(i)));
 }
 
 int32 PLUGIN_API Component::getParameterCount() {
-    return static_cast<int32>(table_.size()) + (bypass_.offered() ? 1 : 0);
+    return static_cast<int32>(table_.size()) + (bypass_.offered() ? 1 : 0) + (programs_.offered() ? 1 : 0);
 }
 
+// The plug-in's parameters, then the adapter's bypass, then the program change parameter.
 tresult PLUGIN_API Component::getParameterInfo(int32 index, ParameterInfo& info) {
-    if (index >= 0 && static_cast<std::size_t>(index) == table_.size() && bypass_.offered()) {
+    const auto afterTable = static_cast<int32>(index - static_cast<int64>(table_.size()));
+    if (index >= 0 && afterTable == 0 && bypass_.offered()) {
         fillParameterInfo(bypass_.entry(), info);
+        return kResultOk;
+    }
+    if (index >= 0 && afterTable == (bypass_.offered() ? 1 : 0) && programs_.offered()) {
+        fillParameterInfo(programs_.entry(), info);
+        info.flags |= ParameterInfo::kIsProgramChange | ParameterInfo::kIsList;
         return kResultOk;
     }
     if (index < 0 || static_cast<std::size_t>(index) >= table_.size()) return kInvalidArgument;
@@ -53,6 +61,12 @@ tresult PLUGIN_API Component::getParamStringByValue(ParamID id, ParamValue norma
         copyUtf8ToUtf16(string, 128, toPlain(bypass_.entry(), normalized) > 0.5 ? "On" : "Off");
         return kResultOk;
     }
+    if (programs_.owns(id)) {
+        const FactoryProgram* program = programs_.at(static_cast<int32>(toPlain(programs_.entry(), normalized)));
+        if (!program) return kResultFalse;
+        copyUtf8ToUtf16(string, 128, program->name.c_str());
+        return kResultOk;
+    }
     const ParamEntry* p = paramFor(id);
     if (!p || !params_ || !params_->value_to_text) return kResultFalse;
     char text[256];
@@ -72,6 +86,13 @@ tresult PLUGIN_API Component::getParamValueByString(ParamID id, TChar* string, P
         normalized = on ? 1.0 : 0.0;
         return kResultOk;
     }
+    if (programs_.owns(id)) {
+        if (!copyUtf16ToUtf8(text, sizeof text, string)) return kResultFalse;
+        const int32 index = programs_.find(text);
+        if (index < 0) return kResultFalse;
+        normalized = toNormalized(programs_.entry(), index);
+        return kResultOk;
+    }
     const ParamEntry* p = paramFor(id);
     if (!p || !params_ || !params_->text_to_value) return kResultFalse;
     double plain = 0.0;
@@ -81,27 +102,35 @@ tresult PLUGIN_API Component::getParamValueByString(ParamID id, TChar* string, P
     return kResultOk;
 }
 
+const ParamEntry* Component::entryFor(ParamID id) const {
+    if (bypass_.owns(id)) return &bypass_.entry();
+    if (programs_.owns(id)) return &programs_.entry();
+    return paramFor(id);
+}
+
 ParamValue PLUGIN_API Component::normalizedParamToPlain(ParamID id, ParamValue normalized) {
-    const ParamEntry* p = bypass_.owns(id) ? &bypass_.entry() : paramFor(id);
+    const ParamEntry* p = entryFor(id);
     return p ? toPlain(*p, normalized) : normalized;
 }
 
 ParamValue PLUGIN_API Component::plainParamToNormalized(ParamID id, ParamValue plain) {
-    const ParamEntry* p = bypass_.owns(id) ? &bypass_.entry() : paramFor(id);
+    const ParamEntry* p = entryFor(id);
     return p ? toNormalized(*p, plain) : plain;
 }
 
 ParamValue PLUGIN_API Component::getParamNormalized(ParamID id) {
     serviceWithoutTick();
     if (bypass_.owns(id)) return toNormalized(bypass_.entry(), toPlain(bypass_.entry(), bypass_.value()));
+    if (programs_.owns(id)) return programs_.value();
     const ParamEntry* p = paramFor(id);
     return p ? toNormalized(*p, currentPlain(*p)) : 0.0;
 }
 
 tresult PLUGIN_API Component::setParamNormalized(ParamID id, ParamValue value) {
     const std::int32_t index = table_.find(id);
-    if (index < 0 && !bypass_.owns(id)) return kResultFalse;
+    if (index < 0 && !bypass_.owns(id) && !programs_.owns(id)) return kResultFalse;
     if (std::isnan(value)) return kInvalidArgument;
+    if (programs_.owns(id)) return loadProgram(value) ? kResultOk : kResultFalse;
     if (index < 0) {
         // The host keeps its bypass: the plug-in hears nothing of it.
         bypass_.setValue(std::clamp(value, 0.0, 1.0));
@@ -125,6 +154,20 @@ tresult PLUGIN_API Component::setParamNormalized(ParamID id, ParamValue value) {
         params_->flush(plugin_, &in, edits_.list());
     }
     return kResultOk;
+}
+
+// A host picks a program on its UI thread and hands the processor the same change, which
+// carries nothing more: a preset is loaded on the main thread, as one undo step.
+bool Component::loadProgram(double normalized) {
+    if (!isMainThread()) return false;
+    const int32 index = programs_.requested(std::clamp(normalized, 0.0, 1.0));
+    if (index < 0) return true; // where it is already
+    const FactoryProgram* program = programs_.at(index);
+    if (!plugin_ || !presetLoad_ || !program) return false;
+    if (!presetLoad_->from_location(plugin_, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, program->loadKey.c_str()))
+        return false;
+    programs_.settle(index);
+    return true;
 }
 
 tresult PLUGIN_API Component::setComponentHandler(IComponentHandler* handler) {

@@ -39,6 +39,7 @@ tresult PLUGIN_API Component::setState(IBStream* stream) {
     const bool ok = state_->load(plugin_, in.stream());
     loadingState_ = false;
     if (ok && bypass_.offered()) bypass_.restore(bypassed);
+    if (ok) programs_.settle(-1);
     takeValueChanges(false);
     return ok ? kResultOk : kResultFalse;
 }
@@ -84,6 +85,7 @@ tresult PLUGIN_API Component::setComponentState(IBStream* stream) {
         loadingState_ = false;
     }
     if (ok && bypass_.offered()) bypass_.restore(bypassed);
+    if (ok) programs_.settle(-1);
     takeValueChanges(false);
     return ok ? kResultOk : kResultFalse;
 }

@@ -26,5 +26,6 @@ DEF_CLASS_IID(IContextMenuTarget)
 DEF_CLASS_IID(IHostApplication)
 DEF_CLASS_IID(IParameterChanges)
 DEF_CLASS_IID(IParamValueQueue)
+DEF_CLASS_IID(IUnitInfo)
 } // namespace Vst
 } // namespace Steinberg

@@ -69,8 +69,11 @@ Steinberg::IPluginFactory* pluginFactory(const clap_plugin_entry* entry) {
             entry->get_factory ? static_cast<const clap_plugin_factory*>(entry->get_factory(CLAP_PLUGIN_FACTORY_ID))
                                : nullptr;
         if (!clapFactory) return nullptr;
+        const void* presets = entry->get_factory(CLAP_PRESET_DISCOVERY_FACTORY_ID);
+        if (!presets) presets = entry->get_factory(CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT);
         try {
-            gFactory = std::make_unique<PluginFactory>(clapFactory);
+            gFactory = std::make_unique<PluginFactory>(clapFactory,
+                                                       static_cast<const clap_preset_discovery_factory*>(presets));
         } catch (...) {
             return nullptr;
         }

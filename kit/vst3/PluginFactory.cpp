@@ -12,7 +12,8 @@ namespace kit::vst3 {
 
 using namespace Steinberg;
 
-PluginFactory::PluginFactory(const clap_plugin_factory* factory) : factory_(factory) {
+PluginFactory::PluginFactory(const clap_plugin_factory* factory, const clap_preset_discovery_factory* presets)
+    : factory_(factory), presets_(presets) {
     const uint32 count = factory && factory->get_plugin_count ? factory->get_plugin_count(factory) : 0;
     for (uint32 i = 0; i < count; ++i) {
         const clap_plugin_descriptor* d = factory->get_plugin_descriptor ? factory->get_plugin_descriptor(factory, i)
@@ -107,7 +108,7 @@ tresult PLUGIN_API PluginFactory::createInstance(FIDString cid, FIDString iid, v
         if (!FUnknownPrivate::iidEqual(cid, e.cid)) continue;
         Component* component = nullptr;
         try {
-            component = new Component(factory_, e.descriptor);
+            component = new Component(factory_, presets_, e.descriptor);
         } catch (...) {
             return kOutOfMemory;
         }

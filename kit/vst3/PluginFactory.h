@@ -8,10 +8,11 @@
 namespace kit::vst3 {
 
 // The VST3 factory over a CLAP plug-in factory: one audio-effect class per CLAP descriptor,
-// its class info taken from the descriptor. Main thread.
+// its class info taken from the descriptor. Main thread. presets, the module's preset
+// discovery factory, may be null.
 class PluginFactory final : public Steinberg::IPluginFactory3 {
 public:
-    explicit PluginFactory(const clap_plugin_factory* factory);
+    explicit PluginFactory(const clap_plugin_factory* factory, const clap_preset_discovery_factory* presets = nullptr);
     virtual ~PluginFactory() = default;
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
@@ -36,6 +37,7 @@ private:
 
     std::atomic<Steinberg::uint32> refs_{1};
     const clap_plugin_factory* factory_;
+    const clap_preset_discovery_factory* presets_;
     std::vector<Entry> entries_;
 };
 

@@ -31,9 +31,11 @@ constexpr Mapping kCategories[] = {
     {"reverb", "Reverb"},           {"tremolo", "Modulation"},      {"glitch", "Modulation"},
     {"utility", "Tools"},           {"pitch-correction", "Pitch Shift"}, {"restoration", "Restoration"},
     {"multi-effects", "Fx"},        {"mixing", "Mastering"},        {"mastering", "Mastering"},
-    {"mono", "Mono"},               {"stereo", "Stereo"},           {"surround", "Surround"},
     {"ambisonic", "Ambisonics"},
 };
+// CLAP's "mono", "stereo" and "surround" say what a plug-in can process, VST3's "Mono", "Stereo"
+// and "Surround" that it processes nothing else, which the features cannot tell (a stereo
+// plug-in may offer a mono layout too): they are left out, as they are optional.
 
 class Joiner {
 public:

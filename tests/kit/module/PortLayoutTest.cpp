@@ -14,6 +14,7 @@ TEST(PortLayout, AProductWithoutMonoOffersStereoOnly) {
         PluginInstance p(probeModule(), host, id);
         EXPECT_EQ(p.extension<void>(CLAP_EXT_AUDIO_PORTS_CONFIG), nullptr) << id;
         EXPECT_EQ(p.extension<void>(CLAP_EXT_CONFIGURABLE_AUDIO_PORTS), nullptr) << id;
+        EXPECT_EQ(p.extension<void>(CLAP_EXT_CONFIGURABLE_AUDIO_PORTS_COMPAT), nullptr) << id;
         auto* ports = p.extension<clap_plugin_audio_ports>(CLAP_EXT_AUDIO_PORTS);
         ASSERT_NE(ports, nullptr);
         for (bool input : {true, false})

@@ -83,7 +83,7 @@ TEST_F(Adapter, ClassInfoComesFromTheDescriptor) {
     EXPECT_STREQ(info.name, "Fake");
     EXPECT_STREQ(info.vendor, "Example Audio");
     EXPECT_STREQ(info.version, "2.1.0");
-    EXPECT_STREQ(info.subCategories, "Fx|Dynamics|Stereo");
+    EXPECT_STREQ(info.subCategories, "Fx|Dynamics");
     EXPECT_STREQ(info.sdkVersion, kVstVersionString);
     EXPECT_EQ(info.cardinality, PClassInfo::kManyInstances);
     TUID expected;

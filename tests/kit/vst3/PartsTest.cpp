@@ -35,9 +35,11 @@ TEST(Vst3SubCategories, MainKindFirstThenEachCategoryOnce) {
         const char* expected;
     };
     const Case cases[] = {
-        {{"audio-effect", "transient-shaper", "stereo"}, "Fx|Dynamics|Stereo"},
-        {{"stereo", "compressor", "limiter", "audio-effect"}, "Fx|Stereo|Dynamics"},
-        {{"instrument", "synthesizer", "mono"}, "Instrument|Synth|Mono"},
+        {{"audio-effect", "transient-shaper", "stereo"}, "Fx|Dynamics"},
+        {{"stereo", "compressor", "limiter", "audio-effect"}, "Fx|Dynamics"},
+        {{"instrument", "synthesizer", "mono"}, "Instrument|Synth"},
+        // What a plug-in can process is no claim that it processes nothing else.
+        {{"audio-effect", "mono", "stereo", "surround", "ambisonic"}, "Fx|Ambisonics"},
         {{"reverb", "delay"}, "Reverb|Delay"},
         {{"something-new"}, ""},
         {{}, ""},
@@ -50,9 +52,9 @@ TEST(Vst3SubCategories, MainKindFirstThenEachCategoryOnce) {
         EXPECT_STREQ(out, c.expected);
     }
     const char* many[] = {"audio-effect", "transient-shaper", "stereo", nullptr};
-    char small[12];
+    char small[11];
     subCategoriesFor(many, small, sizeof small);
-    EXPECT_STREQ(small, "Fx|Dynamics") << "cut at a whole entry";
+    EXPECT_STREQ(small, "Fx") << "cut at a whole entry";
     subCategoriesFor(nullptr, small, sizeof small);
     EXPECT_STREQ(small, "");
 }

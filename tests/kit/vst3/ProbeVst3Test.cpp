@@ -110,6 +110,8 @@ TEST(ProbeVst3Component, UnknownInterfacesAndNullPointers) {
     void* obj = reinterpret_cast<void*>(1);
     EXPECT_EQ(p.component->queryInterface(IPlugView::iid, &obj), kNoInterface);
     EXPECT_EQ(obj, nullptr);
+    // Without factory presets there is no program list to describe.
+    EXPECT_EQ(p.controller->queryInterface(IUnitInfo::iid, &obj), kNoInterface);
     EXPECT_EQ(p.component->queryInterface(IComponent::iid, nullptr), kInvalidArgument);
     EXPECT_EQ(p.component->setState(nullptr), kInvalidArgument);
     EXPECT_EQ(p.component->getState(nullptr), kInvalidArgument);

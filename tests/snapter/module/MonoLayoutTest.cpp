@@ -21,8 +21,9 @@ constexpr uint32_t kMaxFrames = 512;
 const clap_plugin_audio_ports_config* configs(const PluginInstance& p) {
     return p.extension<clap_plugin_audio_ports_config>(CLAP_EXT_AUDIO_PORTS_CONFIG);
 }
-const clap_plugin_configurable_audio_ports* configurable(const PluginInstance& p) {
-    return p.extension<clap_plugin_configurable_audio_ports>(CLAP_EXT_CONFIGURABLE_AUDIO_PORTS);
+const clap_plugin_configurable_audio_ports* configurable(const PluginInstance& p,
+                                                        const char* id = CLAP_EXT_CONFIGURABLE_AUDIO_PORTS) {
+    return p.extension<clap_plugin_configurable_audio_ports>(id);
 }
 
 // The main port's channel count and type, input or output.
@@ -110,16 +111,20 @@ TEST(SnapterMonoLayout, ConfigurablePortsTakeOneToOneAndTwoToTwoOnly) {
         {"one channel called stereo", {{true, 0, 1, CLAP_PORT_STEREO, nullptr}}, false, 2},
         {"a port it lacks", {{true, 1, 2, CLAP_PORT_STEREO, nullptr}}, false, 2},
     };
-    for (const Case& c : cases) {
-        TestHost host;
-        PluginInstance p(snapterModule(), host);
-        auto* ext = configurable(p);
-        ASSERT_NE(ext, nullptr);
-        const auto n = static_cast<uint32_t>(c.requests.size());
-        EXPECT_EQ(ext->can_apply_configuration(p.plugin(), c.requests.data(), n), c.accepted) << c.what;
-        EXPECT_EQ(ext->apply_configuration(p.plugin(), c.requests.data(), n), c.accepted) << c.what;
-        EXPECT_EQ(mainPort(p, true).first, c.channels) << c.what;
-        EXPECT_EQ(mainPort(p, false).first, c.channels) << c.what;
+    // Under the draft's id too, which hosts written against the draft ask for.
+    for (const char* id : {CLAP_EXT_CONFIGURABLE_AUDIO_PORTS, CLAP_EXT_CONFIGURABLE_AUDIO_PORTS_COMPAT}) {
+        SCOPED_TRACE(id);
+        for (const Case& c : cases) {
+            TestHost host;
+            PluginInstance p(snapterModule(), host);
+            auto* ext = configurable(p, id);
+            ASSERT_NE(ext, nullptr);
+            const auto n = static_cast<uint32_t>(c.requests.size());
+            EXPECT_EQ(ext->can_apply_configuration(p.plugin(), c.requests.data(), n), c.accepted) << c.what;
+            EXPECT_EQ(ext->apply_configuration(p.plugin(), c.requests.data(), n), c.accepted) << c.what;
+            EXPECT_EQ(mainPort(p, true).first, c.channels) << c.what;
+            EXPECT_EQ(mainPort(p, false).first, c.channels) << c.what;
+        }
     }
 }
 

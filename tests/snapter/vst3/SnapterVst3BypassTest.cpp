@@ -75,7 +75,7 @@ float largestStep(const std::vector<float>& x, std::size_t from, std::size_t to)
 
 TEST(SnapterVst3Bypass, TheAdaptersParameterAfterTheProducts) {
     Vst3Plugin p(snapter());
-    ASSERT_EQ(p.controller->getParameterCount(), 8);
+    ASSERT_EQ(p.controller->getParameterCount(), 9); // the program change parameter follows
     ParameterInfo info{};
     ASSERT_EQ(p.controller->getParameterInfo(7, info), kResultOk);
     char title[128];

@@ -51,7 +51,7 @@ TEST(SnapterVst3, FactoryAndClassInfo) {
     f2->release();
     EXPECT_STREQ(info.name, "Snapter");
     EXPECT_STREQ(info.category, kVstAudioEffectClass);
-    EXPECT_STREQ(info.subCategories, "Fx|Dynamics|Stereo");
+    EXPECT_STREQ(info.subCategories, "Fx|Dynamics");
     EXPECT_STREQ(info.vendor, "Quorvik");
     EXPECT_STREQ(info.version, KIT_SNAPTER_VERSION);
     // Hosts keep this id in their projects: it never changes.
@@ -160,7 +160,7 @@ TEST(SnapterVst3, BusesAndParameters) {
     SpeakerArrangement mono = SpeakerArr::kMono;
     EXPECT_EQ(p.processor->setBusArrangements(&stereo, 1, &stereo, 1), kResultTrue);
     EXPECT_EQ(p.processor->setBusArrangements(&stereo, 1, &mono, 1), kResultFalse);
-    ASSERT_EQ(p.controller->getParameterCount(), 8); // and the adapter's bypass, last
+    ASSERT_EQ(p.controller->getParameterCount(), 9); // and the adapter's bypass and program change
     const char* titles[] = {"Attack", "Sustain", "Speed", "Clip", "Mix", "Delta", "Lookahead"};
     for (int32 i = 0; i < 7; ++i) {
         ParameterInfo info{};
