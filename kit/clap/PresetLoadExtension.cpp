@@ -37,12 +37,9 @@ bool presetLoadFromLocation(const clap_plugin* p, uint32_t kind, const char* loc
     } catch (...) {
         refusal = "The preset could not be loaded";
     }
-    if (refusal) {
-        host::presetLoadFailed(self->host(), kind, location, loadKey, refusal);
-        return false;
-    }
-    host::presetLoaded(self->host(), kind, location, loadKey);
-    return true;
+    // A load that worked has told the host itself, as every load of a preset does.
+    if (refusal) host::presetLoadFailed(self->host(), kind, location, loadKey, refusal);
+    return !refusal;
 }
 
 const clap_plugin_preset_load kPresetLoad{presetLoadFromLocation};

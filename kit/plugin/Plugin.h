@@ -226,6 +226,7 @@ private:
     // Hands the entries of a loaded state or preset to the product and the editor settings.
     void applyEntries(const NumberList& numbers, const TextList& texts);
     bool loadPresetText(std::string_view text) override;
+    void presetApplied(const AppliedPreset& preset) override;
 
     clap_plugin clap_{};
 #ifdef KIT_CHECK_HOST

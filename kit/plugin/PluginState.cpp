@@ -2,6 +2,7 @@
 // framework writes into a state text is escaped, so that product texts and preset names
 // holding line feeds can never break a line or be read as other entries; kit.other is escaped
 // as a whole, the snapshot text it carries escapes its own values.
+#include "kit/platform/NarrowPath.h"
 #include "kit/plugin/HostServices.h"
 #include "kit/plugin/Plugin.h"
 #include "kit/state/EditorSize.h"
@@ -97,6 +98,17 @@ bool Plugin::loadPresetText(std::string_view text) {
     for (NamedText& t : texts) t.value = unescapeText(t.value);
     applyEntries(numbers, texts);
     return true;
+}
+
+void Plugin::presetApplied(const AppliedPreset& preset) {
+    // Told for every load, the host's own and the editor's, so a host's browser shows what
+    // is loaded whoever loaded it.
+    if (preset.file) {
+        const std::string location = platform::narrowName(*preset.file);
+        host::presetLoaded(host_, CLAP_PRESET_DISCOVERY_LOCATION_FILE, location.c_str(), nullptr);
+    } else {
+        host::presetLoaded(host_, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, preset.name.c_str());
+    }
 }
 
 void Plugin::applyEntries(const NumberList& numbers, const TextList& texts) {

@@ -8,11 +8,10 @@
 namespace kit {
 
 bool Presets::applyPreset(std::string_view name) {
-    std::optional<std::string> text;
     for (const FactoryPreset& f : setting_.factoryPresets())
-        if (f.name == name) text = f.text;
-    if (!text) text = store_.loadUserPreset(name);
-    return text && applyText(name, *text);
+        if (f.name == name) return applyText({std::string(name), std::nullopt}, f.text);
+    const std::optional<std::string> text = store_.loadUserPreset(name);
+    return text && applyText({std::string(name), store_.userPresetPath(name)}, *text);
 }
 
 PresetFileResult Presets::applyPresetFile(const std::filesystem::path& file) {
@@ -20,15 +19,16 @@ PresetFileResult Presets::applyPresetFile(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, error)) return PresetFileResult::Missing;
     const std::optional<std::string> text = readWholeFile(file);
     if (!text) return PresetFileResult::Unreadable;
-    return applyText(platform::narrowName(file.stem()), *text) ? PresetFileResult::Applied
-                                                              : PresetFileResult::NotAPreset;
+    return applyText({platform::narrowName(file.stem()), file}, *text) ? PresetFileResult::Applied
+                                                                      : PresetFileResult::NotAPreset;
 }
 
-bool Presets::applyText(std::string_view name, std::string_view text) {
+bool Presets::applyText(const AppliedPreset& preset, std::string_view text) {
     history_.beginChange();
     const bool accepted = setting_.loadPresetText(text);
-    if (accepted) name_ = std::string(name);
+    if (accepted) name_ = preset.name;
     history_.endChange();
+    if (accepted) setting_.presetApplied(preset);
     return accepted;
 }
 

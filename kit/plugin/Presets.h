@@ -14,6 +14,12 @@
 
 namespace kit {
 
+// Where an applied preset came from: a factory preset (no file) or a preset file.
+struct AppliedPreset {
+    std::string name;
+    std::optional<std::filesystem::path> file;
+};
+
 // How applying a preset file ended.
 enum class PresetFileResult { Applied, Missing, Unreadable, NotAPreset };
 
@@ -33,6 +39,9 @@ public:
         virtual bool loadPresetText(std::string_view text) = 0;
         // What a user preset file holds for the current setting.
         virtual std::string presetText() const = 0;
+        // A preset was applied, from wherever the call came: a factory preset by its name, or
+        // a file. Hosts with a preset browser of their own follow the plug-in's by it.
+        virtual void presetApplied(const AppliedPreset& preset) = 0;
 
     protected:
         ~Setting() = default;
@@ -69,7 +78,7 @@ public:
 private:
     std::vector<std::string> userPresetNames() const;
     // One undo step; false, changing nothing, when the text is not a preset.
-    bool applyText(std::string_view name, std::string_view text);
+    bool applyText(const AppliedPreset& preset, std::string_view text);
     void applyRandom(void (Setting::*hook)(std::uint32_t));
 
     Setting& setting_;

@@ -27,11 +27,13 @@ public:
         return true;
     }
     std::string presetText() const override { return "v=" + value; }
+    void presetApplied(const kit::AppliedPreset& preset) override { applied.push_back(preset); }
     kit::Snapshot capture(const kit::Snapshot*) const override { return {value, {}, ""}; }
     void restore(const kit::Snapshot& s, const kit::Snapshot&) override { value = s.text; }
 
     std::vector<kit::FactoryPreset> factory;
     std::string value = "a";
+    std::vector<kit::AppliedPreset> applied;
 };
 
 class PresetsTest : public kit::test::PresetFolderFixture {
@@ -44,19 +46,21 @@ protected:
     };
 };
 
+// Every preset applied is told to the owner with where it came from, a failed one not at all.
 TEST_F(PresetsTest, ApplyingIsOneStepOnlyWhenTheSettingChanges) {
     struct Case {
         const char* name;
         bool applied;
         const char* value;
         std::size_t steps;
+        const char* file; // what the owner is told; null for a factory preset
     };
     const Case cases[] = {
-        {"Dup", true, "factory", 1},  // the factory preset wins the name
-        {"Mine", true, "mine", 1},
-        {"Same", true, "a", 0},       // only the name changes
-        {"Broken", false, "a", 0},
-        {"Missing", false, "a", 0},
+        {"Dup", true, "factory", 1, nullptr},  // the factory preset wins the name
+        {"Mine", true, "mine", 1, "Mine.txt"},
+        {"Same", true, "a", 0, nullptr},       // only the name changes
+        {"Broken", false, "a", 0, nullptr},
+        {"Missing", false, "a", 0, nullptr},
     };
     writeFile(dir / "Dup.txt", "v=user");
     writeFile(dir / "Mine.txt", "v=mine");
@@ -68,7 +72,24 @@ TEST_F(PresetsTest, ApplyingIsOneStepOnlyWhenTheSettingChanges) {
         EXPECT_EQ(r.presets.presetName(), c.applied ? c.name : "") << c.name;
         EXPECT_EQ(r.history.live().undoCount(), c.steps) << c.name;
         EXPECT_EQ(r.history.changeDepth(), 0u) << c.name;
+        ASSERT_EQ(r.owner.applied.size(), c.applied ? 1u : 0u) << c.name;
+        if (!c.applied) continue;
+        EXPECT_EQ(r.owner.applied[0].name, c.name);
+        EXPECT_EQ(r.owner.applied[0].file, c.file ? std::optional(dir / c.file) : std::nullopt) << c.name;
     }
+}
+
+// A file from anywhere is told as that file; one that is not a preset is not told.
+TEST_F(PresetsTest, AnAppliedFileIsToldAsThatFile) {
+    writeFile(dir / "elsewhere" / "Shared.txt", "v=shared");
+    writeFile(dir / "elsewhere" / "Junk.txt", "junk");
+    Rig r(dir);
+    EXPECT_EQ(r.presets.applyPresetFile(dir / "elsewhere" / "Junk.txt"), kit::PresetFileResult::NotAPreset);
+    EXPECT_TRUE(r.owner.applied.empty());
+    EXPECT_EQ(r.presets.applyPresetFile(dir / "elsewhere" / "Shared.txt"), kit::PresetFileResult::Applied);
+    ASSERT_EQ(r.owner.applied.size(), 1u);
+    EXPECT_EQ(r.owner.applied[0].name, "Shared");
+    EXPECT_EQ(r.owner.applied[0].file, std::optional(dir / "elsewhere" / "Shared.txt"));
 }
 
 // A folder that cannot be made (below a file), or none at all.

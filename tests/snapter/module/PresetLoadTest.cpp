@@ -68,6 +68,26 @@ TEST_F(PresetLoad, AUserFileLoadsAsInTheBrowser) {
     EXPECT_EQ(host.presetLoads[0].error, "");
 }
 
+// A preset chosen in the plug-in's own browser is told to the host as a host's load is, so a
+// host's browser follows the plug-in's.
+TEST_F(PresetLoad, ThePluginsOwnBrowserTellsTheHostWhatItLoaded) {
+    writeFile(userFolder() / "Mine.txt", "kit-state 1\nattack=12\n");
+    TestHost host;
+    PluginInstance p(snapterModule(), host);
+    const auto* presets = p.extension<kit_plugin_presets>(KIT_EXT_PRESETS);
+    ASSERT_NE(presets, nullptr);
+    ASSERT_TRUE(presets->apply(p.plugin(), "Rim Bite"));
+    ASSERT_TRUE(presets->apply(p.plugin(), "Mine"));
+    EXPECT_FALSE(presets->apply(p.plugin(), "Nobody"));
+    ASSERT_EQ(host.presetLoads.size(), 2u);
+    EXPECT_EQ(host.presetLoads[0].kind, kPlugin);
+    EXPECT_EQ(host.presetLoads[0].location, "<null>");
+    EXPECT_EQ(host.presetLoads[0].loadKey, "Rim Bite");
+    EXPECT_EQ(host.presetLoads[1].kind, kFile);
+    EXPECT_EQ(host.presetLoads[1].location, (userFolder() / "Mine.txt").string());
+    EXPECT_EQ(host.presetLoads[1].loadKey, "<null>");
+}
+
 // A file from another folder is named after its file too.
 TEST_F(PresetLoad, AFileFromElsewhereIsNamedAfterIt) {
     writeFile(dir / "elsewhere" / "Shared Kick.txt", "kit-state 1\nsustain=-40\n");
