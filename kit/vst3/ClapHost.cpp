@@ -48,6 +48,15 @@ const clap_host_context_menu kContextMenu{
     [](const clap_host*, const clap_context_menu_target*, int32_t, int32_t, int32_t) { return false; },
 };
 
+// A refused load has nothing to show a VST3 host: the adapter's own loads hear the refusal
+// from the call they made.
+const clap_host_preset_load kPresetLoad{
+    [](const clap_host*, uint32_t, const char*, const char*, int32_t, const char*) {},
+    [](const clap_host* h, uint32_t kind, const char* location, const char* loadKey) {
+        of(h).presetLoaded(kind, location, loadKey);
+    },
+};
+
 const kit_host_main_thread_edits kMainThreadEdits{
     [](const clap_host* h, clap_id id) { return of(h).editOnMainThread({PluginEdit::Begin, id, 0.0}); },
     [](const clap_host* h, clap_id id, double value) { return of(h).editOnMainThread({PluginEdit::Value, id, value}); },
@@ -88,6 +97,8 @@ const void* ClapHost::getExtension(const clap_host* h, const char* id) {
     if (std::strcmp(id, CLAP_EXT_STATE) == 0) return &kState;
     if (std::strcmp(id, CLAP_EXT_CONTEXT_MENU) == 0 || std::strcmp(id, CLAP_EXT_CONTEXT_MENU_COMPAT) == 0)
         return of(h).offersContextMenu() ? &kContextMenu : nullptr;
+    if (std::strcmp(id, CLAP_EXT_PRESET_LOAD) == 0 || std::strcmp(id, CLAP_EXT_PRESET_LOAD_COMPAT) == 0)
+        return &kPresetLoad;
     if (std::strcmp(id, KIT_EXT_MAIN_THREAD_EDITS) == 0) return &kMainThreadEdits;
 #ifndef _WIN32
     if (std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0) return &kPosixFd;

@@ -27,6 +27,8 @@ public:
     virtual bool modifyFd(int fd, clap_posix_fd_flags_t flags) = 0;
     virtual bool unregisterFd(int fd) = 0;
     virtual void markDirty() = 0;
+    // The plug-in loaded a preset, whoever asked for it.
+    virtual void presetLoaded(uint32_t kind, const char* location, const char* loadKey) = 0;
     // An edit the plug-in made on the main thread, for the host at once; false when it is not
     // taken (then it comes again as an output event).
     virtual bool editOnMainThread(const PluginEdit& edit) = 0;
@@ -39,8 +41,8 @@ public:
 
 // The CLAP host record a VST3 component gives its plug-in, with the host extensions the
 // adapter offers: thread-check, params, latency, gui, timer-support, state, context-menu (under
-// its final and its draft name, while the handler offers a menu), our main-thread edits and,
-// on Linux, posix-fd-support. Everything forwards to the handler.
+// its final and its draft name, while the handler offers a menu), preset-load (under both
+// names too), our main-thread edits and, on Linux, posix-fd-support. Everything forwards to the handler.
 class ClapHost {
 public:
     ClapHost(HostHandler& handler, std::string name, std::string version);

@@ -211,6 +211,7 @@ private:
     bool modifyFd(int fd, clap_posix_fd_flags_t flags) override;
     bool unregisterFd(int fd) override;
     void markDirty() override;
+    void presetLoaded(uint32_t kind, const char* location, const char* loadKey) override;
     bool editOnMainThread(const PluginEdit& edit) override;
     bool offersContextMenu() const override;
     bool populateContextMenu(const clap_context_menu_target& target, const clap_context_menu_builder& builder) override;
@@ -266,6 +267,7 @@ private:
     ProgramList programs_;
     // Main thread: the normalised value of each parameter the host was last told of.
     std::vector<double> told_;
+    double toldProgram_ = 0.0; // and of the program change parameter
 
     double sampleRate_ = 0.0;
     Steinberg::int32 maxBlock_ = 0;

@@ -60,6 +60,16 @@ void Component::takeValueChanges(bool asEdits) {
             handler_->endEdit(p.info.id);
         }
     }
+    if (!programs_.offered() || programs_.value() == toldProgram_) return;
+    toldProgram_ = programs_.value();
+    const ParamID program = programs_.entry().info.id;
+    if (!asEdits) {
+        restartFlags_ |= kParamValuesChanged;
+    } else {
+        handler_->beginEdit(program);
+        handler_->performEdit(program, toldProgram_);
+        handler_->endEdit(program);
+    }
 }
 
 void Component::rescanParams(clap_param_rescan_flags flags) {

@@ -20,6 +20,7 @@ void Component::loadParams() {
     edits_.reset(table_);
     told_.assign(table_.size(), 0.0);
     for (std::size_t i = 0; i < table_.size(); ++i) told_[i] = toNormalized(table_.at(i), currentPlain(table_.at(i)));
+    toldProgram_ = programs_.value();
 }
 
 int32 PLUGIN_API Component::getParameterCount() {
@@ -130,7 +131,10 @@ tresult PLUGIN_API Component::setParamNormalized(ParamID id, ParamValue value) {
     const std::int32_t index = table_.find(id);
     if (index < 0 && !bypass_.owns(id) && !programs_.owns(id)) return kResultFalse;
     if (std::isnan(value)) return kInvalidArgument;
-    if (programs_.owns(id)) return loadProgram(value) ? kResultOk : kResultFalse;
+    if (programs_.owns(id)) {
+        if (isMainThread()) toldProgram_ = std::clamp(value, 0.0, 1.0);
+        return loadProgram(value) ? kResultOk : kResultFalse;
+    }
     if (index < 0) {
         // The host keeps its bypass: the plug-in hears nothing of it.
         bypass_.setValue(std::clamp(value, 0.0, 1.0));

@@ -18,6 +18,16 @@ constexpr const char* kListName = "Factory Presets";
 
 } // namespace
 
+// A factory preset the plug-in loaded on its own, from its editor, moves the program change
+// parameter there; the host hears it with the values the load changed, at the next tick.
+void Component::presetLoaded(uint32_t kind, const char*, const char* loadKey) {
+    if (!isMainThread() || kind != CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN) return;
+    const int32 index = programs_.withLoadKey(loadKey);
+    if (index < 0) return;
+    programs_.settle(index);
+    if (!loadingState_) announceWanted_ = true;
+}
+
 int32 PLUGIN_API Component::getUnitCount() { return 1; }
 
 tresult PLUGIN_API Component::getUnitInfo(int32 unitIndex, UnitInfo& info) {

@@ -38,6 +38,12 @@ int32 ProgramList::find(const char* name) const {
     return -1;
 }
 
+int32 ProgramList::withLoadKey(const char* loadKey) const {
+    for (int32 i = 0; loadKey && i < count(); ++i)
+        if (programs_[static_cast<std::size_t>(i)].loadKey == loadKey) return i;
+    return -1;
+}
+
 double ProgramList::value() const { return toNormalized(entry_, std::max<int32>(current_, 0)); }
 
 int32 ProgramList::requested(double normalized) const {

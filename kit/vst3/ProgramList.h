@@ -14,8 +14,8 @@ namespace kit::vst3 {
 //
 // The parameter is at the program chosen last through it, the first before one is. A host
 // that sets it to where it is, as hosts do when they sync the values they read, loads nothing
-// once a program is chosen or a state restored; before that, every program loads. A preset
-// chosen in the plug-in's own editor leaves it where it was. Main thread only.
+// once a program is chosen or a state restored; before that, every program loads. A factory
+// preset loaded in the plug-in's own editor moves it there too. Main thread only.
 class ProgramList {
 public:
     // Below the adapter's bypass, clear of the plug-in's ids; the next free one below it when
@@ -39,6 +39,8 @@ public:
     const FactoryProgram* at(Steinberg::int32 index) const;
     // The program of that name, or -1.
     Steinberg::int32 find(const char* name) const;
+    // The program the plug-in loads by that key, or -1.
+    Steinberg::int32 withLoadKey(const char* loadKey) const;
 
     // The parameter's normalised value.
     double value() const;

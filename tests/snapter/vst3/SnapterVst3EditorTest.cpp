@@ -4,9 +4,11 @@
 
 #include <X11/X.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/host/Vst3Host.h"
@@ -164,6 +166,56 @@ TEST_F(SnapterVst3Editor, EditsReachTheHandlerAsTheyAreMade) {
     EXPECT_EQ(p.handler.nestedRestarts, 0);
     EXPECT_EQ(p.handler.callsFromWithinHostCalls, 0);
     for (std::thread::id t : p.handler.editThreads) EXPECT_EQ(t, std::this_thread::get_id());
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->setFrame(nullptr);
+    view->release();
+    pinGraphicsDrivers();
+}
+
+// A factory preset stepped to in the editor moves the host's program change parameter there,
+// told as an edit at the next tick, as the values the preset changed are.
+TEST_F(SnapterVst3Editor, APresetChosenInTheEditorMovesTheProgram) {
+    const auto presets = freshDirectory("kit-vst3-editor", "presets");
+    ScopedEnv folder("KIT_PRESETS", presets.string()); // no user presets after the factory ones
+    Vst3Plugin p(snapter());
+    ASSERT_TRUE(p.valid());
+    IPlugView* view = p.controller->createView(ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    PlugFrame frame;
+    ASSERT_EQ(view->setFrame(&frame), kResultOk);
+    X11Window parent(1000, 700);
+    ASSERT_TRUE(parent.valid());
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent.window()), kPlatformTypeX11EmbedWindowID), kResultOk);
+    auto turns = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            parent.pump();
+            frame.tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    };
+    turns(3);
+    const auto children = parent.children();
+    ASSERT_EQ(children.size(), 1u);
+    const ParamID program = p.paramId("Program");
+    // The preset bar's "<" steps back from no preset to the last, then to the one before
+    // (pressed a little apart, or the second press would be a double click).
+    for (const auto& [x, expected] : {std::pair{240, 1.0}, std::pair{252, 14.0 / 15.0}}) {
+        parent.sendButton(children[0], true, 1, x, 24);
+        parent.sendButton(children[0], false, 1, x, 24);
+        turns(3);
+        EXPECT_DOUBLE_EQ(p.controller->getParamNormalized(program), expected);
+        const auto& edits = p.handler.edits;
+        const auto told = std::find(edits.begin(), edits.end(), ComponentHandler::Edit{'v', program, expected});
+        EXPECT_NE(told, edits.end()) << expected;
+    }
+    // The host writing the value it heard back loads nothing again.
+    MemoryStream before;
+    ASSERT_EQ(p.component->getState(&before), kResultOk);
+    ASSERT_EQ(p.controller->setParamNormalized(program, 14.0 / 15.0), kResultOk);
+    MemoryStream after;
+    ASSERT_EQ(p.component->getState(&after), kResultOk);
+    EXPECT_EQ(after.data, before.data);
 
     EXPECT_EQ(view->removed(), kResultOk);
     view->setFrame(nullptr);
