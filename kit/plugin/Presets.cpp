@@ -8,8 +8,11 @@
 namespace kit {
 
 bool Presets::applyPreset(std::string_view name) {
+    // The last factory preset of a name wins, and any beats a user preset.
+    const FactoryPreset* factory = nullptr;
     for (const FactoryPreset& f : setting_.factoryPresets())
-        if (f.name == name) return applyText({std::string(name), std::nullopt}, f.text);
+        if (f.name == name) factory = &f;
+    if (factory) return applyText({std::string(name), std::nullopt}, factory->text);
     const std::optional<std::string> text = store_.loadUserPreset(name);
     return text && applyText({std::string(name), store_.userPresetPath(name)}, *text);
 }
