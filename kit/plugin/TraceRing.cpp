@@ -1,12 +1,28 @@
 #include "kit/plugin/TraceRing.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kit {
 namespace {
 
+// Bit for bit, so that -0 and NaN entries are told apart as they are stored.
+bool sameEntry(const TraceEntry& a, float min, float max, double beat) {
+    return std::memcmp(&a.min, &min, sizeof min) == 0 && std::memcmp(&a.max, &max, sizeof max) == 0 &&
+           std::memcmp(&a.beat, &beat, sizeof beat) == 0;
+}
+
 void storeEntry(TraceRing& ring, float min, float max, double beat) {
     const std::uint64_t w = ring.written.load(std::memory_order_relaxed);
+    if (sameEntry(ring.newest, min, max, beat)) {
+        if (++ring.newestRun > TraceRing::kCapacity) {
+            ring.written.store(w + 1, std::memory_order_release);
+            return;
+        }
+    } else {
+        ring.newest = {min, max, beat};
+        ring.newestRun = 1;
+    }
     TraceEntry& slot = ring.entries[w % TraceRing::kCapacity];
     // Readers that see any of the stores below also see `written` at w, so they can tell
     // that the slot's older entry is gone.

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "kit/plugin/Plugin.h"
@@ -57,6 +58,12 @@ private:
     std::uint64_t position_ = 0;
     // The delay line was found to hold only +0 and has since taken only silence.
     bool lineSilent_ = false;
+    // The shaper's settling for the Speed it was last worked out at, in one word (the
+    // speed's bits high, the frames low) so that any thread reads the pair whole: the tail
+    // is asked for at every process call, the Speed seldom moves. No speed has the bits of
+    // kNoSpeed.
+    static constexpr std::uint64_t kNoSpeed = 0xffffffffull << 32;
+    mutable std::atomic<std::uint64_t> settling_{kNoSpeed};
 };
 
 } // namespace ozr

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <numeric>
 #include <thread>
@@ -124,6 +126,39 @@ TEST(TraceRing, AReaderTakesTheNewestWindowAndThenOnlyWhatIsNew) {
     EXPECT_EQ(kit::readTrace(*ring, position, collect), 5u);
     EXPECT_EQ(seen.front(), 10000u);
     EXPECT_EQ(kit::readTrace(*ring, position, collect), 0u);
+}
+
+// A run of one entry longer than the ring leaves the slots alone; whatever came before it, a
+// reader finds every entry as it was fed. At 1 kHz one frame is one entry.
+TEST(TraceRing, LongRunsOfOneEntryReadBackAsFed) {
+    constexpr auto kRing = static_cast<std::uint32_t>(TraceRing::kCapacity);
+    struct Feed {
+        float value;
+        std::uint32_t entries;
+    };
+    const std::vector<std::vector<Feed>> cases = {
+        {{0.5f, 1}, {0.25f, kRing}},                     // the run's last entry overwrites the 0.5
+        {{0.25f, kRing + 5}, {0.5f, 1}, {0.25f, kRing}}, // a run broken once starts over
+        {{0.0f, 3 * kRing}, {0.75f, 2}, {0.0f, 10}},     // silence from the start, then sound
+        {{-0.0f, kRing}, {0.0f, 10}},                    // -0 is not +0
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        auto ring = std::make_unique<TraceRing>();
+        kit::prepareTrace(*ring, 1000.0);
+        std::vector<float> fed;
+        for (const Feed& f : cases[c]) {
+            kit::feedConstant(*ring, f.value, f.entries, transport(false), 0, 1000.0);
+            fed.insert(fed.end(), f.entries, f.value);
+        }
+        ASSERT_EQ(ring->written.load(), fed.size());
+        std::uint64_t position = 0;
+        std::uint64_t wrong = 0;
+        const std::uint64_t read = kit::readTrace(*ring, position, [&](std::uint64_t i, const TraceEntry& e) {
+            wrong += std::signbit(e.min) != std::signbit(fed[i]) || e.min != fed[i] || e.max != fed[i] || e.beat != -1.0;
+        });
+        EXPECT_EQ(read, std::min<std::uint64_t>(fed.size(), TraceRing::kWindow)) << "case " << c;
+        EXPECT_EQ(wrong, 0u) << "case " << c;
+    }
 }
 
 // The writer stamps every entry with its own index in all three fields, so a torn entry

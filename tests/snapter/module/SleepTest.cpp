@@ -85,6 +85,15 @@ TEST(SnapterTail, IsTheLookaheadAndTheShapersSettlingAtTheRate) {
     }
 }
 
+TEST(SnapterTail, FollowsTheRateOfEachActivation) {
+    Shaper s({48000.0, false});
+    const uint32_t at48k = s.tail();
+    s.p.deactivate();
+    ASSERT_TRUE(s.p.activate(44100.0, kBlock));
+    EXPECT_EQ(s.tail(), Shaper({44100.0, false}).tail());
+    EXPECT_NE(s.tail(), at48k);
+}
+
 TEST(SnapterTail, ChangedIsToldWhenSpeedOrLookaheadMoveIt) {
     Shaper s({});
     const uint32_t before = s.tail();
