@@ -16,17 +16,19 @@ std::uint32_t bitsOf(float v) {
     return bits;
 }
 
-// Whether every sample's bits equal `bits`. Sixteen samples a step, so that a sounding
+// Whether every sample's bits equal `bits`. Thirty-two samples a step, so that a sounding
 // buffer is left after its first step and a silent one is read at the speed of the loads.
 bool allBitsEqual(const float* samples, std::uint32_t frames, std::uint32_t bits) {
     std::uint32_t i = 0;
 #if KIT_SILENCE_SSE2
     const __m128i want = _mm_set1_epi32(static_cast<int>(bits));
-    for (; i + 16 <= frames; i += 16) {
+    for (; i + 32 <= frames; i += 32) {
         const auto at = [&](std::uint32_t k) {
             return _mm_xor_si128(_mm_castps_si128(_mm_loadu_ps(samples + i + k)), want);
         };
-        const __m128i differ = _mm_or_si128(_mm_or_si128(at(0), at(4)), _mm_or_si128(at(8), at(12)));
+        const __m128i low = _mm_or_si128(_mm_or_si128(at(0), at(4)), _mm_or_si128(at(8), at(12)));
+        const __m128i high = _mm_or_si128(_mm_or_si128(at(16), at(20)), _mm_or_si128(at(24), at(28)));
+        const __m128i differ = _mm_or_si128(low, high);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) != 0xffff) return false;
     }
 #endif

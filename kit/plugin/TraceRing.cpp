@@ -92,6 +92,17 @@ void feedTrace(TraceRing& ring, std::span<const float> values, const ProcessBloc
 
 void feedConstant(TraceRing& ring, float value, std::uint32_t count, const ProcessBlock& block, std::uint32_t offset,
                   double sampleRate) {
+    // Every slot holds the entry this feed would store, and a partial entry holds nothing
+    // else: only the counts move.
+    if (!block.playing && ring.newestRun >= TraceRing::kCapacity && sameEntry(ring.newest, value, value, -1.0) &&
+        (ring.partialCount == 0 || sameEntry(ring.newest, ring.partialMin, ring.partialMax, -1.0))) {
+        const std::uint64_t frames = std::uint64_t{ring.partialCount} + count;
+        const std::uint64_t entries = frames / ring.framesPerEntry;
+        ring.partialCount = static_cast<std::uint32_t>(frames % ring.framesPerEntry);
+        if (count > 0) ring.partialMin = ring.partialMax = value;
+        ring.written.store(ring.written.load(std::memory_order_relaxed) + entries, std::memory_order_release);
+        return;
+    }
     feed<true>(ring, count, block, offset, sampleRate, [value](std::uint32_t) { return value; });
 }
 

@@ -117,13 +117,15 @@ bool Snapter::restsInSilence() {
 }
 
 // Silence through a silent line leaves only zeros: no gain, clip or mix changes that. The
-// traces take what processing would give them, chunk by chunk as it does.
+// traces take what processing would give them, chunk by chunk as it does where the chunk
+// places the entries in song time; with the transport stopped the whole block is one feed.
 bool Snapter::restBlock(kit::ProcessBlock& block) {
     takeParameters();
     if (!restsInSilence()) return false;
     restShaper(shaper_, block.frames);
-    for (std::uint32_t start = 0; start < block.frames; start += kChunk) {
-        const std::uint32_t count = std::min(kChunk, block.frames - start);
+    const std::uint32_t feed = block.playing ? kChunk : std::max<std::uint32_t>(block.frames, 1);
+    for (std::uint32_t start = 0; start < block.frames; start += feed) {
+        const std::uint32_t count = std::min(feed, block.frames - start);
         kit::feedConstant(waveformRing_, 0.0f, count, block, start, sampleRate());
         kit::feedConstant(gainRing_, shaper_.gainDb, count, block, start, sampleRate());
     }

@@ -49,7 +49,6 @@ private:
     Smoother dry_{1.0f, 0.0f, 0.0f};
     DelayLine left_;
     DelayLine right_;
-    ChunkBlock chunks_;
     std::uint32_t delay_ = 0;
     // A delay changed live fades over from the one before it.
     std::uint32_t fadeFrom_ = 0;
@@ -64,6 +63,8 @@ private:
     // kNoSpeed.
     static constexpr std::uint64_t kNoSpeed = 0xffffffffull << 32;
     mutable std::atomic<std::uint64_t> settling_{kNoSpeed};
+    // Last, so that what a resting block reads lies together before it.
+    ChunkBlock chunks_;
 };
 
 } // namespace ozr

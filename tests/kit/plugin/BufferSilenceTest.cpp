@@ -24,10 +24,10 @@ clap_process callOf(AudioPorts& in, AudioPorts& out, std::uint32_t frames) {
 
 // Lengths around the scan's steps, and places of the odd sample: first, within and at the
 // end of a step, in the frames after the last whole step, last.
-constexpr std::uint32_t kLengths[] = {1, 15, 16, 17, 100, 512};
+constexpr std::uint32_t kLengths[] = {1, 31, 32, 33, 100, 512};
 std::vector<std::uint32_t> placesIn(std::uint32_t frames) {
     std::vector<std::uint32_t> places{0, frames - 1};
-    for (const std::uint32_t p : {3u, 15u, 16u, 31u, frames / 16 * 16, frames - 2})
+    for (const std::uint32_t p : {3u, 15u, 16u, 31u, 32u, 63u, frames / 32 * 32, frames - 2})
         if (p < frames) places.push_back(p);
     return places;
 }

@@ -138,6 +138,7 @@ TEST(TraceRing, LongRunsOfOneEntryReadBackAsFed) {
     };
     const std::vector<std::vector<Feed>> cases = {
         {{0.5f, 1}, {0.25f, kRing}},                     // the run's last entry overwrites the 0.5
+        {{0.5f, 1}, {0.25f, kRing - 1}, {0.25f, 1}},     // and so it does when fed on its own
         {{0.25f, kRing + 5}, {0.5f, 1}, {0.25f, kRing}}, // a run broken once starts over
         {{0.0f, 3 * kRing}, {0.75f, 2}, {0.0f, 10}},     // silence from the start, then sound
         {{-0.0f, kRing}, {0.0f, 10}},                    // -0 is not +0
@@ -159,6 +160,30 @@ TEST(TraceRing, LongRunsOfOneEntryReadBackAsFed) {
         EXPECT_EQ(read, std::min<std::uint64_t>(fed.size(), TraceRing::kWindow)) << "case " << c;
         EXPECT_EQ(wrong, 0u) << "case " << c;
     }
+}
+
+// Silence fed into a ring that holds only silence moves the counts as frame by frame: an
+// entry begun with sound and ended in silence is stored whole.
+TEST(TraceRing, SilenceAfterSilenceCountsFramesAsAnyFeed) {
+    auto ring = std::make_unique<TraceRing>();
+    kit::prepareTrace(*ring, 48000.0);
+    const ProcessBlock stopped = transport(false);
+    kit::feedConstant(*ring, 0.0f, 100, stopped, 0, 48000.0);
+    EXPECT_EQ(ring->written.load(), 2u);
+    EXPECT_EQ(ring->partialCount, 4u);
+    kit::feedConstant(*ring, 0.5f, 20, stopped, 100, 48000.0);
+    kit::feedConstant(*ring, 0.0f, 100, stopped, 120, 48000.0);
+    EXPECT_EQ(ring->written.load(), 4u);
+    EXPECT_EQ(ring->partialCount, 28u);
+    const float max[] = {0.0f, 0.0f, 0.5f, 0.0f};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ring->entries[i].min, 0.0f) << i;
+        EXPECT_EQ(ring->entries[i].max, max[i]) << i;
+    }
+    kit::feedConstant(*ring, 0.0f, 48 * TraceRing::kCapacity + 20, stopped, 0, 48000.0);
+    EXPECT_EQ(ring->written.load(), 5u + TraceRing::kCapacity);
+    EXPECT_EQ(ring->partialCount, 0u);
+    EXPECT_EQ(ring->entries[2].max, 0.0f) << "lapped by silence";
 }
 
 // The writer stamps every entry with its own index in all three fields, so a torn entry
