@@ -1,8 +1,8 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <span>
 
 #include "kit/plugin/ProcessBlock.h"
@@ -24,16 +24,14 @@ struct TraceEntry {
 // main thread while processing is stopped; any number of readers may call readTrace on
 // other threads.
 // The entries are written and read through atomic references, so a read that races a write
-// is well defined and the re-check of `written` tells whether it is usable. The entries are
-// made with the ring, on the thread that makes it.
+// is well defined and the re-check of `written` tells whether it is usable.
 struct TraceRing {
     static constexpr std::uint64_t kCapacity = 8192;
     // Entries a reader may take at once: one fewer than the capacity, because the slot after
     // the newest is the one the writer fills next.
     static constexpr std::uint64_t kWindow = kCapacity - 1;
 
-    // Apart from the counts, which a resting plug-in touches while every slot stays as it is.
-    std::unique_ptr<TraceEntry[]> entries = std::make_unique<TraceEntry[]>(kCapacity);
+    std::array<TraceEntry, kCapacity> entries{};
     std::atomic<std::uint64_t> written{0};
     double sampleRate = 48000.0;
     std::uint32_t framesPerEntry = 48;
