@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "kit/clapapi/ClapApi.h"
@@ -149,6 +150,25 @@ void BM_ShaperPlaced(benchmark::State& state) {
     reportRealtime(state, kFrames);
 }
 
+// The clip setting with the plug-in object itself placed `place` cache lines into a page.
+void BM_ShaperObjectPlaced(benchmark::State& state) {
+    const auto place = static_cast<std::size_t>(state.range(1));
+    constexpr std::size_t kPageBytes = 4096;
+    std::vector<unsigned char> arena(sizeof(ozr::Snapter) + 2 * kPageBytes);
+    const auto address = reinterpret_cast<std::uintptr_t>(arena.data());
+    unsigned char* const at = arena.data() + (kPageBytes - address % kPageBytes) % kPageBytes + place * 64;
+    auto* plugin = new (at) ozr::Snapter(nullptr, ozr::kSnapterWithoutEditor);
+    plugin->params().setValue(ozr::kAttack, 60.0);
+    plugin->params().setValue(ozr::kSustain, -40.0);
+    plugin->params().setValue(ozr::kClip, 1.0);
+    plugin->activate(kRate);
+    {
+        kit::DenormalGuard ftz;
+        runBlocks(state, signal(), [&](kit::ProcessBlock& block) { plugin->processBlock(block); });
+    }
+    plugin->~Snapter();
+}
+
 // The same settings through the earlier per-frame processing.
 void BM_Reference(benchmark::State& state, Setting setting) {
     auto shaper = std::make_unique<ozr::reference::ReferenceShaper>();
@@ -195,6 +215,7 @@ BENCHMARK(BM_CopyBaseline)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK_CAPTURE(BM_Shaper, clip, kClip)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK_CAPTURE(BM_Reference, clip, kClip)->Arg(512);
 BENCHMARK(BM_ShaperPlaced)->DenseRange(0, 63);
+BENCHMARK(BM_ShaperObjectPlaced)->ArgsProduct({{512}, benchmark::CreateDenseRange(0, 63, 1)});
 BENCHMARK_CAPTURE(BM_Shaper, lookahead_mix, kLookaheadMix)->Arg(512);
 BENCHMARK_CAPTURE(BM_Reference, lookahead_mix, kLookaheadMix)->Arg(512);
 BENCHMARK_CAPTURE(BM_ProcessCall, normal, false)->Arg(512);
