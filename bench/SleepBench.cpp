@@ -1,9 +1,10 @@
 // A hundred Snapter instances fed silence next to a hundred fed the demo loop, through the
 // CLAP process call, measured in the same run and given as a ratio ("silence_per_loop"):
 // resting instances should cost at most a hundredth of playing ones. Silence comes marked
-// constant, as hosts mark it, and unmarked, when the samples are looked at. A third case
+// constant, as hosts mark it, and unmarked, when the samples are looked at, and marked in a
+// host that processes in place, where the silent input already is the output. One more case
 // only writes the zeros into the resting instances' outputs, which a host may read whatever
-// the constant mask says: the least a resting call can cost here.
+// the constant mask says: the least a resting call with buffers of its own can cost.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -55,7 +56,7 @@ struct Instance {
     }
 };
 
-enum class Silence { Marked, Unmarked, ZerosOnly };
+enum class Silence { Marked, Unmarked, MarkedInPlace, ZerosOnly };
 
 // Each iteration gives every instance of both groups one block; the two groups' times are
 // kept apart.
@@ -76,6 +77,8 @@ void BM_HundredInstances(benchmark::State& state, Silence silence) {
                 std::memset(i.outL.data(), 0, sizeof(float) * kBlock);
                 std::memset(i.outR.data(), 0, sizeof(float) * kBlock);
                 benchmark::ClobberMemory();
+            } else if (silence == Silence::MarkedInPlace) {
+                i.process(i.outL.data(), i.outR.data(), 3);
             } else {
                 i.process(zeros.data(), zeros.data(), silence == Silence::Marked ? 3 : 0);
             }
@@ -95,6 +98,7 @@ void BM_HundredInstances(benchmark::State& state, Silence silence) {
 
 BENCHMARK_CAPTURE(BM_HundredInstances, marked_silence, Silence::Marked)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HundredInstances, unmarked_silence, Silence::Unmarked)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HundredInstances, marked_in_place, Silence::MarkedInPlace)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HundredInstances, output_zeros_only, Silence::ZerosOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
