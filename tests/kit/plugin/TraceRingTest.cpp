@@ -184,6 +184,12 @@ TEST(TraceRing, SilenceAfterSilenceCountsFramesAsAnyFeed) {
     EXPECT_EQ(ring->written.load(), 5u + TraceRing::kCapacity);
     EXPECT_EQ(ring->partialCount, 0u);
     EXPECT_EQ(ring->entries[2].max, 0.0f) << "lapped by silence";
+    // With the transport running each entry holds its own song position.
+    const std::uint64_t before = ring->written.load();
+    kit::feedConstant(*ring, 0.0f, 480, transport(true, 120.0, 3.0), 0, 48000.0);
+    ASSERT_EQ(ring->written.load(), before + 10);
+    for (std::uint64_t i = before; i < before + 10; ++i)
+        EXPECT_NEAR(ring->entries[i % TraceRing::kCapacity].beat, 3.0 + 0.002 * static_cast<double>(i - before), 1e-12);
 }
 
 // The writer stamps every entry with its own index in all three fields, so a torn entry
