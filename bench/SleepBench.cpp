@@ -1,11 +1,15 @@
 // A hundred Snapter instances fed silence next to a hundred fed the demo loop, through the
 // CLAP process call, measured in the same run and given as a ratio ("silence_per_loop"):
 // resting instances should cost at most a hundredth of playing ones. Silence comes marked
-// constant, as hosts mark it, and unmarked, when the samples are looked at.
+// constant, as hosts mark it, and unmarked, when the samples are looked at, and marked in a
+// host that processes in place, where the silent input already is the output. One more case
+// only writes the zeros into the resting instances' outputs, which a host may read whatever
+// the constant mask says: the least a resting call with buffers of its own can cost.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -52,11 +56,13 @@ struct Instance {
     }
 };
 
+enum class Silence { Marked, Unmarked, MarkedInPlace, ZerosOnly };
+
 // Each iteration gives every instance of both groups one block; the two groups' times are
 // kept apart.
-void BM_HundredInstances(benchmark::State& state, bool markSilence) {
+void BM_HundredInstances(benchmark::State& state, Silence silence) {
     const ozr::render::DemoLoop loop = ozr::render::synthesiseDemoLoop(kRate);
-    const std::vector<float> silence(kBlock, 0.0f);
+    const std::vector<float> zeros(kBlock, 0.0f);
     std::vector<Instance> playing(kInstances), resting(kInstances);
     using Clock = std::chrono::steady_clock;
     Clock::duration loopTime{}, silenceTime{};
@@ -66,7 +72,17 @@ void BM_HundredInstances(benchmark::State& state, bool markSilence) {
         const Clock::time_point t0 = Clock::now();
         for (Instance& i : playing) i.process(loop.left.data() + at, loop.right.data() + at, 0);
         const Clock::time_point t1 = Clock::now();
-        for (Instance& i : resting) i.process(silence.data(), silence.data(), markSilence ? 3 : 0);
+        for (Instance& i : resting) {
+            if (silence == Silence::ZerosOnly) {
+                std::memset(i.outL.data(), 0, sizeof(float) * kBlock);
+                std::memset(i.outR.data(), 0, sizeof(float) * kBlock);
+                benchmark::ClobberMemory();
+            } else if (silence == Silence::MarkedInPlace) {
+                i.process(i.outL.data(), i.outR.data(), 3);
+            } else {
+                i.process(zeros.data(), zeros.data(), silence == Silence::Marked ? 3 : 0);
+            }
+        }
         silenceTime += Clock::now() - t1;
         loopTime += t1 - t0;
         at += kBlock;
@@ -80,7 +96,9 @@ void BM_HundredInstances(benchmark::State& state, bool markSilence) {
     state.counters["silence_per_loop"] = perCall(silenceTime) / perCall(loopTime);
 }
 
-BENCHMARK_CAPTURE(BM_HundredInstances, marked_silence, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HundredInstances, unmarked_silence, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HundredInstances, marked_silence, Silence::Marked)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HundredInstances, unmarked_silence, Silence::Unmarked)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HundredInstances, marked_in_place, Silence::MarkedInPlace)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HundredInstances, output_zeros_only, Silence::ZerosOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,10 +4,12 @@
 // seconds of audio processed per second of wall-clock time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "kit/clapapi/ClapApi.h"
@@ -106,6 +108,67 @@ void BM_Shaper(benchmark::State& state, Setting setting) {
     runBlocks(state, signal(), [&](kit::ProcessBlock& block) { plugin->processBlock(block); });
 }
 
+// The clip setting with the host's buffers and the stack moved about, one placement per
+// argument: the inputs at the start of a page, the outputs `place` cache lines into theirs
+// (and a float further for odd places, as a host may hand over buffers aligned to no more),
+// and the shaper's stack frames `place` cache lines deeper. Every placement should run as
+// fast as BM_Shaper/clip: the chunk streams keep clear of whatever the host hands over.
+void BM_ShaperPlaced(benchmark::State& state) {
+    const auto place = static_cast<std::size_t>(state.range(0));
+    constexpr std::uint32_t kFrames = 512;
+    constexpr std::size_t kPage = 4096 / sizeof(float);
+    const auto pages = [](std::size_t floats) { return (floats + kPage - 1) / kPage * kPage; };
+    std::vector<float> arena(kPage + 2 * pages(kLoopFrames) + 2 * pages(kPage + kFrames + 1));
+    const auto address = reinterpret_cast<std::uintptr_t>(arena.data());
+    float* const base = arena.data() + (kPage - address / sizeof(float) % kPage) % kPage;
+    float* const inL = base;
+    float* const inR = inL + pages(kLoopFrames);
+    const std::size_t shift = place * (64 / sizeof(float)) + (place & 1);
+    float* const outL = inR + pages(kLoopFrames) + shift;
+    float* const outR = outL + pages(kPage + kFrames + 1);
+    std::copy(signal().left.begin(), signal().left.end(), inL);
+    std::copy(signal().right.begin(), signal().right.end(), inR);
+
+    auto plugin = makeSnapter(kClip);
+    kit::DenormalGuard ftz;
+    void* deeper = __builtin_alloca(place * 64 + 16); // for the whole loop
+    benchmark::DoNotOptimize(deeper);
+    std::size_t at = 0;
+    for (auto _ : state) {
+        if (at + kFrames > kLoopFrames) at = 0;
+        kit::ProcessBlock block;
+        block.inputs[0] = inL + at;
+        block.inputs[1] = inR + at;
+        block.outputs[0] = outL;
+        block.outputs[1] = outR;
+        block.frames = kFrames;
+        plugin->processBlock(block);
+        benchmark::DoNotOptimize(outL);
+        benchmark::ClobberMemory();
+        at += kFrames;
+    }
+    reportRealtime(state, kFrames);
+}
+
+// The clip setting with the plug-in object itself placed `place` cache lines into a page.
+void BM_ShaperObjectPlaced(benchmark::State& state) {
+    const auto place = static_cast<std::size_t>(state.range(1));
+    constexpr std::size_t kPageBytes = 4096;
+    std::vector<unsigned char> arena(sizeof(ozr::Snapter) + 2 * kPageBytes);
+    const auto address = reinterpret_cast<std::uintptr_t>(arena.data());
+    unsigned char* const at = arena.data() + (kPageBytes - address % kPageBytes) % kPageBytes + place * 64;
+    auto* plugin = new (at) ozr::Snapter(nullptr, ozr::kSnapterWithoutEditor);
+    plugin->params().setValue(ozr::kAttack, 60.0);
+    plugin->params().setValue(ozr::kSustain, -40.0);
+    plugin->params().setValue(ozr::kClip, 1.0);
+    plugin->activate(kRate);
+    {
+        kit::DenormalGuard ftz;
+        runBlocks(state, signal(), [&](kit::ProcessBlock& block) { plugin->processBlock(block); });
+    }
+    plugin->~Snapter();
+}
+
 // The same settings through the earlier per-frame processing.
 void BM_Reference(benchmark::State& state, Setting setting) {
     auto shaper = std::make_unique<ozr::reference::ReferenceShaper>();
@@ -151,6 +214,8 @@ void BM_CopyBaseline(benchmark::State& state) {
 BENCHMARK(BM_CopyBaseline)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK_CAPTURE(BM_Shaper, clip, kClip)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK_CAPTURE(BM_Reference, clip, kClip)->Arg(512);
+BENCHMARK(BM_ShaperPlaced)->DenseRange(0, 63);
+BENCHMARK(BM_ShaperObjectPlaced)->ArgsProduct({{512}, benchmark::CreateDenseRange(0, 63, 1)});
 BENCHMARK_CAPTURE(BM_Shaper, lookahead_mix, kLookaheadMix)->Arg(512);
 BENCHMARK_CAPTURE(BM_Reference, lookahead_mix, kLookaheadMix)->Arg(512);
 BENCHMARK_CAPTURE(BM_ProcessCall, normal, false)->Arg(512);

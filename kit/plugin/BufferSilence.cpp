@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KIT_SILENCE_SSE2 1
+#endif
+
 namespace kit {
 namespace {
 
@@ -11,27 +16,24 @@ std::uint32_t bitsOf(float v) {
     return bits;
 }
 
-// Eight samples a step into separate lanes, which the compiler keeps in vector registers.
-bool allPositiveZero(const float* samples, std::uint32_t frames) {
-    std::uint32_t lanes[8] = {};
+// Whether every sample's bits equal `bits`. Thirty-two samples a step, so that a sounding
+// buffer is left after its first step and a silent one is read at the speed of the loads.
+bool allBitsEqual(const float* samples, std::uint32_t frames, std::uint32_t bits) {
     std::uint32_t i = 0;
-    for (; i + 8 <= frames; i += 8)
-        for (std::uint32_t k = 0; k < 8; ++k) lanes[k] |= bitsOf(samples[i + k]);
-    std::uint32_t any = 0;
-    for (; i < frames; ++i) any |= bitsOf(samples[i]);
-    for (const std::uint32_t lane : lanes) any |= lane;
-    return any == 0;
-}
-
-bool allEqual(const float* samples, std::uint32_t frames) {
-    const std::uint32_t first = bitsOf(samples[0]);
-    std::uint32_t lanes[8] = {};
-    std::uint32_t i = 0;
-    for (; i + 8 <= frames; i += 8)
-        for (std::uint32_t k = 0; k < 8; ++k) lanes[k] |= bitsOf(samples[i + k]) ^ first;
+#if KIT_SILENCE_SSE2
+    const __m128i want = _mm_set1_epi32(static_cast<int>(bits));
+    for (; i + 32 <= frames; i += 32) {
+        const auto at = [&](std::uint32_t k) {
+            return _mm_xor_si128(_mm_castps_si128(_mm_loadu_ps(samples + i + k)), want);
+        };
+        const __m128i low = _mm_or_si128(_mm_or_si128(at(0), at(4)), _mm_or_si128(at(8), at(12)));
+        const __m128i high = _mm_or_si128(_mm_or_si128(at(16), at(20)), _mm_or_si128(at(24), at(28)));
+        const __m128i differ = _mm_or_si128(low, high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) != 0xffff) return false;
+    }
+#endif
     std::uint32_t differ = 0;
-    for (; i < frames; ++i) differ |= bitsOf(samples[i]) ^ first;
-    for (const std::uint32_t lane : lanes) differ |= lane;
+    for (; i < frames; ++i) differ |= bitsOf(samples[i]) ^ bits;
     return differ == 0;
 }
 
@@ -46,7 +48,7 @@ bool inputsSilent(const clap_process& data) {
         for (std::uint32_t c = 0; in.data32 && c < in.channel_count; ++c) {
             const float* samples = in.data32[c];
             if (!samples || frames == 0) continue;
-            const bool silent = channelMarked(in, c) ? bitsOf(samples[0]) == 0 : allPositiveZero(samples, frames);
+            const bool silent = channelMarked(in, c) ? bitsOf(samples[0]) == 0 : allBitsEqual(samples, frames, 0);
             if (!silent) return false;
         }
     }
@@ -62,7 +64,7 @@ bool markConstantOutputs(const clap_process& data) {
         for (std::uint32_t c = 0; out.data32 && c < out.channel_count; ++c) {
             const float* samples = out.data32[c];
             if (!samples || frames == 0) continue;
-            const bool constant = allEqual(samples, frames);
+            const bool constant = allBitsEqual(samples, frames, bitsOf(samples[0]));
             if (constant && c < 64) mask |= std::uint64_t{1} << c;
             silent = silent && constant && (bitsOf(samples[0]) & 0x7fffffffu) == 0;
         }

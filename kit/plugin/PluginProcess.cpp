@@ -23,8 +23,9 @@ public:
     }
     void subBlock(ProcessBlock& block) override {
         if (silentInput_ && plugin_.restBlock(block)) {
-            std::memset(block.outputs[0], 0, sizeof(float) * block.frames);
-            std::memset(block.outputs[1], 0, sizeof(float) * block.frames);
+            // Processed in place, the silent input already is the output.
+            for (int c = 0; c < 2; ++c)
+                if (block.outputs[c] != block.inputs[c]) std::memset(block.outputs[c], 0, sizeof(float) * block.frames);
         } else {
             plugin_.processBlock(block);
             rested = false;

@@ -1,12 +1,28 @@
 #include "kit/plugin/TraceRing.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kit {
 namespace {
 
+// Bit for bit, so that -0 and NaN entries are told apart as they are stored.
+bool sameEntry(const TraceEntry& a, float min, float max, double beat) {
+    return std::memcmp(&a.min, &min, sizeof min) == 0 && std::memcmp(&a.max, &max, sizeof max) == 0 &&
+           std::memcmp(&a.beat, &beat, sizeof beat) == 0;
+}
+
 void storeEntry(TraceRing& ring, float min, float max, double beat) {
     const std::uint64_t w = ring.written.load(std::memory_order_relaxed);
+    if (sameEntry(ring.newest, min, max, beat)) {
+        if (++ring.newestRun > TraceRing::kCapacity) {
+            ring.written.store(w + 1, std::memory_order_release);
+            return;
+        }
+    } else {
+        ring.newest = {min, max, beat};
+        ring.newestRun = 1;
+    }
     TraceEntry& slot = ring.entries[w % TraceRing::kCapacity];
     // Readers that see any of the stores below also see `written` at w, so they can tell
     // that the slot's older entry is gone.
@@ -76,6 +92,17 @@ void feedTrace(TraceRing& ring, std::span<const float> values, const ProcessBloc
 
 void feedConstant(TraceRing& ring, float value, std::uint32_t count, const ProcessBlock& block, std::uint32_t offset,
                   double sampleRate) {
+    // Every slot holds the entry this feed would store, and a partial entry holds nothing
+    // else: only the counts move.
+    if (!block.playing && ring.newestRun >= TraceRing::kCapacity && sameEntry(ring.newest, value, value, -1.0) &&
+        (ring.partialCount == 0 || sameEntry(ring.newest, ring.partialMin, ring.partialMax, -1.0))) {
+        const std::uint64_t frames = std::uint64_t{ring.partialCount} + count;
+        const std::uint64_t entries = frames / ring.framesPerEntry;
+        ring.partialCount = static_cast<std::uint32_t>(frames % ring.framesPerEntry);
+        if (count > 0) ring.partialMin = ring.partialMax = value;
+        ring.written.store(ring.written.load(std::memory_order_relaxed) + entries, std::memory_order_release);
+        return;
+    }
     feed<true>(ring, count, block, offset, sampleRate, [value](std::uint32_t) { return value; });
 }
 

@@ -38,6 +38,11 @@ struct TraceRing {
     std::uint32_t partialCount = 0;
     float partialMin = 0.0f;
     float partialMax = 0.0f;
+    // The writer's: the newest entry and how many entries in a row held it. Once the run is
+    // longer than the ring, every slot holds it and the same entry again needs no store, so
+    // a feed of lasting silence costs no memory traffic; a new ring holds only defaults.
+    TraceEntry newest{};
+    std::uint64_t newestRun = kCapacity;
 };
 
 // Takes a new sample rate: one entry per millisecond (at least one frame), the partial

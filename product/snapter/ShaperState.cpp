@@ -60,7 +60,8 @@ void restShaper(ShaperState& s, std::uint32_t frames) {
     }
     s.windowCount = static_cast<std::int32_t>((static_cast<std::uint32_t>(s.windowCount) + (frames - n)) %
                                               static_cast<std::uint32_t>(s.windowLength));
-    s.targetDb = targetGainDb(quotientDb(1.0f), s.attack, s.sustain);
+    // The resting envelopes' quotient is exactly 1, whose dB are +0.
+    s.targetDb = targetGainDb(0.0f, s.attack, s.sustain);
     s.gainDb = s.targetDb;
 }
 

@@ -1,6 +1,7 @@
 #include "product/snapter/Snapter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "product/snapter/GainMath.h"
@@ -52,6 +53,7 @@ void Snapter::prepare(double sampleRate) {
     // waits for the host's restart, or is taken up live.
     delay_ = std::min(lookahead, reportedLatency());
     fadeLength_ = std::max<std::uint32_t>(1, lookahead);
+    settling_.store(kNoSpeed, std::memory_order_release); // worked out anew at this rate
     reset();
 }
 
@@ -81,7 +83,14 @@ void Snapter::reset() {
 }
 
 std::uint32_t Snapter::tailSamples() const {
-    return latencySamples() + shaperSettlingFrames(unit(params().getValue(kSpeed), 0.0, 1.0), sampleRate());
+    const float speed = unit(params().getValue(kSpeed), 0.0, 1.0);
+    const std::uint64_t key = std::uint64_t{std::bit_cast<std::uint32_t>(speed)} << 32;
+    std::uint64_t memo = settling_.load(std::memory_order_acquire);
+    if ((memo & kNoSpeed) != key) {
+        memo = key | shaperSettlingFrames(speed, sampleRate());
+        settling_.store(memo, std::memory_order_release);
+    }
+    return latencySamples() + static_cast<std::uint32_t>(memo);
 }
 
 void Snapter::takeParameters() {
@@ -108,13 +117,15 @@ bool Snapter::restsInSilence() {
 }
 
 // Silence through a silent line leaves only zeros: no gain, clip or mix changes that. The
-// traces take what processing would give them, chunk by chunk as it does.
+// traces take what processing would give them, chunk by chunk as it does where the chunk
+// places the entries in song time; with the transport stopped the whole block is one feed.
 bool Snapter::restBlock(kit::ProcessBlock& block) {
     takeParameters();
     if (!restsInSilence()) return false;
     restShaper(shaper_, block.frames);
-    for (std::uint32_t start = 0; start < block.frames; start += kChunk) {
-        const std::uint32_t count = std::min(kChunk, block.frames - start);
+    const std::uint32_t feed = block.playing ? kChunk : std::max<std::uint32_t>(block.frames, 1);
+    for (std::uint32_t start = 0; start < block.frames; start += feed) {
+        const std::uint32_t count = std::min(feed, block.frames - start);
         kit::feedConstant(waveformRing_, 0.0f, count, block, start, sampleRate());
         kit::feedConstant(gainRing_, shaper_.gainDb, count, block, start, sampleRate());
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "kit/plugin/Plugin.h"
@@ -48,7 +49,6 @@ private:
     Smoother dry_{1.0f, 0.0f, 0.0f};
     DelayLine left_;
     DelayLine right_;
-    ChunkBlock chunks_;
     std::uint32_t delay_ = 0;
     // A delay changed live fades over from the one before it.
     std::uint32_t fadeFrom_ = 0;
@@ -57,6 +57,14 @@ private:
     std::uint64_t position_ = 0;
     // The delay line was found to hold only +0 and has since taken only silence.
     bool lineSilent_ = false;
+    // The shaper's settling for the Speed it was last worked out at, in one word (the
+    // speed's bits high, the frames low) so that any thread reads the pair whole: the tail
+    // is asked for at every process call, the Speed seldom moves. No speed has the bits of
+    // kNoSpeed.
+    static constexpr std::uint64_t kNoSpeed = 0xffffffffull << 32;
+    mutable std::atomic<std::uint64_t> settling_{kNoSpeed};
+    // Last, so that what a resting block reads lies together before it.
+    ChunkBlock chunks_;
 };
 
 } // namespace ozr

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <numeric>
 #include <thread>
@@ -124,6 +126,70 @@ TEST(TraceRing, AReaderTakesTheNewestWindowAndThenOnlyWhatIsNew) {
     EXPECT_EQ(kit::readTrace(*ring, position, collect), 5u);
     EXPECT_EQ(seen.front(), 10000u);
     EXPECT_EQ(kit::readTrace(*ring, position, collect), 0u);
+}
+
+// A run of one entry longer than the ring leaves the slots alone; whatever came before it, a
+// reader finds every entry as it was fed. At 1 kHz one frame is one entry.
+TEST(TraceRing, LongRunsOfOneEntryReadBackAsFed) {
+    constexpr auto kRing = static_cast<std::uint32_t>(TraceRing::kCapacity);
+    struct Feed {
+        float value;
+        std::uint32_t entries;
+    };
+    const std::vector<std::vector<Feed>> cases = {
+        {{0.5f, 1}, {0.25f, kRing}},                     // the run's last entry overwrites the 0.5
+        {{0.5f, 1}, {0.25f, kRing - 1}, {0.25f, 1}},     // and so it does when fed on its own
+        {{0.25f, kRing + 5}, {0.5f, 1}, {0.25f, kRing}}, // a run broken once starts over
+        {{0.0f, 3 * kRing}, {0.75f, 2}, {0.0f, 10}},     // silence from the start, then sound
+        {{-0.0f, kRing}, {0.0f, 10}},                    // -0 is not +0
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        auto ring = std::make_unique<TraceRing>();
+        kit::prepareTrace(*ring, 1000.0);
+        std::vector<float> fed;
+        for (const Feed& f : cases[c]) {
+            kit::feedConstant(*ring, f.value, f.entries, transport(false), 0, 1000.0);
+            fed.insert(fed.end(), f.entries, f.value);
+        }
+        ASSERT_EQ(ring->written.load(), fed.size());
+        std::uint64_t position = 0;
+        std::uint64_t wrong = 0;
+        const std::uint64_t read = kit::readTrace(*ring, position, [&](std::uint64_t i, const TraceEntry& e) {
+            wrong += std::signbit(e.min) != std::signbit(fed[i]) || e.min != fed[i] || e.max != fed[i] || e.beat != -1.0;
+        });
+        EXPECT_EQ(read, std::min<std::uint64_t>(fed.size(), TraceRing::kWindow)) << "case " << c;
+        EXPECT_EQ(wrong, 0u) << "case " << c;
+    }
+}
+
+// Silence fed into a ring that holds only silence moves the counts as frame by frame: an
+// entry begun with sound and ended in silence is stored whole.
+TEST(TraceRing, SilenceAfterSilenceCountsFramesAsAnyFeed) {
+    auto ring = std::make_unique<TraceRing>();
+    kit::prepareTrace(*ring, 48000.0);
+    const ProcessBlock stopped = transport(false);
+    kit::feedConstant(*ring, 0.0f, 100, stopped, 0, 48000.0);
+    EXPECT_EQ(ring->written.load(), 2u);
+    EXPECT_EQ(ring->partialCount, 4u);
+    kit::feedConstant(*ring, 0.5f, 20, stopped, 100, 48000.0);
+    kit::feedConstant(*ring, 0.0f, 100, stopped, 120, 48000.0);
+    EXPECT_EQ(ring->written.load(), 4u);
+    EXPECT_EQ(ring->partialCount, 28u);
+    const float max[] = {0.0f, 0.0f, 0.5f, 0.0f};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ring->entries[i].min, 0.0f) << i;
+        EXPECT_EQ(ring->entries[i].max, max[i]) << i;
+    }
+    kit::feedConstant(*ring, 0.0f, 48 * TraceRing::kCapacity + 20, stopped, 0, 48000.0);
+    EXPECT_EQ(ring->written.load(), 5u + TraceRing::kCapacity);
+    EXPECT_EQ(ring->partialCount, 0u);
+    EXPECT_EQ(ring->entries[2].max, 0.0f) << "lapped by silence";
+    // With the transport running each entry holds its own song position.
+    const std::uint64_t before = ring->written.load();
+    kit::feedConstant(*ring, 0.0f, 480, transport(true, 120.0, 3.0), 0, 48000.0);
+    ASSERT_EQ(ring->written.load(), before + 10);
+    for (std::uint64_t i = before; i < before + 10; ++i)
+        EXPECT_NEAR(ring->entries[i % TraceRing::kCapacity].beat, 3.0 + 0.002 * static_cast<double>(i - before), 1e-12);
 }
 
 // The writer stamps every entry with its own index in all three fields, so a torn entry

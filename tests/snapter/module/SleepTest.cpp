@@ -85,6 +85,15 @@ TEST(SnapterTail, IsTheLookaheadAndTheShapersSettlingAtTheRate) {
     }
 }
 
+TEST(SnapterTail, FollowsTheRateOfEachActivation) {
+    Shaper s({48000.0, false});
+    const uint32_t at48k = s.tail();
+    s.p.deactivate();
+    ASSERT_TRUE(s.p.activate(44100.0, kBlock));
+    EXPECT_EQ(s.tail(), Shaper({44100.0, false}).tail());
+    EXPECT_NE(s.tail(), at48k);
+}
+
 TEST(SnapterTail, ChangedIsToldWhenSpeedOrLookaheadMoveIt) {
     Shaper s({});
     const uint32_t before = s.tail();
@@ -196,6 +205,32 @@ TEST(SnapterSleep, SoundAfterSilenceIsExactlyAsWithoutResting) {
     for (std::size_t i = 0; i < renders[0].size(); ++i)
         differ += std::memcmp(&renders[0][i], &renders[1][i], sizeof(float)) != 0;
     EXPECT_EQ(differ, 0u);
+}
+
+// A host that reuses its buffers hands a resting plug-in outputs that hold other sound: they
+// come back all zero, marked constant or not. Processed in place, the silent input stays.
+TEST(SnapterSleep, RestingOutputsHoldZerosWhateverTheyHeldBefore) {
+    for (const bool inPlace : {false, true}) {
+        Shaper s({});
+        AudioThread audio;
+        AudioPorts in, out;
+        in.addPort(2, kBlock);
+        out.addPort(2, kBlock);
+        fill(in, 0.0f);
+        clap_process call = s.p.makeProcess(in, out, kBlock);
+        if (inPlace) call.audio_outputs[0].data32 = call.audio_inputs[0].data32;
+        AudioPorts& written = inPlace ? in : out;
+        for (const uint64_t inputMask : {0u, 3u}) {
+            if (!inPlace) fill(out, 0.5f);
+            const_cast<clap_audio_buffer*>(call.audio_inputs)[0].constant_mask = inputMask; // the test host's own
+            EXPECT_EQ(s.p.process(call), CLAP_PROCESS_SLEEP) << inPlace;
+            EXPECT_EQ(call.audio_outputs[0].constant_mask, 3u) << inPlace;
+            std::size_t notZero = 0;
+            for (uint32_t c = 0; c < 2; ++c)
+                for (const float v : written.channel(0, c)) notZero += v != 0.0f || std::signbit(v);
+            EXPECT_EQ(notZero, 0u) << (inPlace ? "in place" : "own buffers") << ", input mask " << inputMask;
+        }
+    }
 }
 
 TEST(SnapterSleep, ConstantInputThatIsNotSilenceIsNotMarkedSilent) {
