@@ -204,8 +204,8 @@ private:
         if (active_) return;
         // Rates a host may run at, and ones the plug-in documents it refuses.
         static constexpr double kRates[] = {44100.0, 48000.0, 96000.0, 8000.0, 1.0, 0.5, 768000.0, 11025.5,
-                                            0.0, -48000.0, __builtin_inf(), __builtin_nan(""), 1e9};
-        static constexpr std::uint32_t kMaxFrames[] = {512, 1, 2, 3, 64, 100, 1024, 4096, 8192, 1u << 20};
+                                            0.0, -48000.0, __builtin_inf(), __builtin_nan(""), 1e9, 1e12};
+        static constexpr std::uint32_t kMaxFrames[] = {512, 1, 2, 3, 64, 100, 1024, 4096, 8192, 8193, 1u << 20, INT32_MAX};
         const double rate = bytes.pick(kRates);
         maxFrames_ = bytes.pick(kMaxFrames);
         minFrames_ = bytes.flag() ? 1 : maxFrames_;
