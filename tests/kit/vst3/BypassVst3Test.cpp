@@ -3,6 +3,7 @@
 // and left through a crossfade that starts at the change's frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -47,11 +48,11 @@ Stereo noise(std::size_t frames) {
 
 // The probe with its gain and reported latency set before it starts.
 struct Probe {
-    Probe(double gain, uint32 latency) : p(probe()) {
+    Probe(double gain, uint32 latency, int32 announcedBlock = kMaxBlock) : p(probe()) {
         EXPECT_EQ(p.controller->setParamNormalized(kProbeGain, gain / 2.0), kResultOk);
         EXPECT_EQ(p.controller->setParamNormalized(kProbeLatency, latency / kProbeMaxLatency), kResultOk);
         bypass = p.paramId("Bypass");
-        EXPECT_TRUE(p.start(48000, kMaxBlock));
+        EXPECT_TRUE(p.start(48000, announcedBlock));
     }
     // The output for `in`, in calls of the sizes given (taken in turn), the bypass switched at
     // the points' frames.
@@ -240,6 +241,16 @@ TEST(BypassVst3, CrossfadeStartsAtTheChangesFrame) {
         }
         EXPECT_EQ(worst, 0) << "first point at " << c.points[0].frame;
     }
+}
+
+// Hosts may announce blocks of up to INT32_MAX frames and send short ones: the dry path's room
+// once overflowed its size there, and the plug-in could not be activated.
+TEST(BypassVst3, AHugeAnnouncedBlockSizeStillBypasses) {
+    Probe probe(0.0, 0, INT32_MAX);
+    const Stereo in = noise(2048);
+    const Stereo out = probe.run(in, {512, 100}, {{0, 1.0}});
+    for (int c = 0; c < 2; ++c)
+        EXPECT_TRUE(std::equal(in[c].begin() + kFade, in[c].end(), out[c].begin() + kFade)) << "channel " << c;
 }
 
 } // namespace
