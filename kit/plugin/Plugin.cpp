@@ -111,7 +111,7 @@ bool Plugin::prepareScratch(std::uint32_t maxFrames) {
     } catch (...) {
         return false;
     }
-    scratch_ = {{monoScratch_.data(), monoScratch_.data() + room}, room};
+    scratch_ = {{monoScratch_.data(), monoScratch_.data() + room}, room, maxFrames};
     return true;
 }
 

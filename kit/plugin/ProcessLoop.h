@@ -21,6 +21,8 @@ protected:
 struct StereoScratch {
     float* channels[2] = {nullptr, nullptr};
     std::uint32_t frames = 0; // each channel's room
+    // The most frames the host said a call would have; a longer mono call passes through.
+    std::uint32_t longestCall = 0;
 };
 
 struct ProcessLoopSetup {
@@ -33,7 +35,7 @@ struct ProcessLoopSetup {
 
 // Whether the ports carry the audio a product needs: a first output and, unless the product
 // takes notes instead of audio, a first input, each with the setup's channel count and every
-// channel pointer set; a mono call needs the scratch.
+// channel pointer set; a mono call needs the scratch and no more frames than the host announced.
 bool isUsableLayout(const clap_process& data, const ProcessLoopSetup& setup);
 
 // One process call as sub-blocks: collects the notes (unless the mode takes none), zeroes a

@@ -89,7 +89,7 @@ TEST(ProcessLoopUnit, MonoCallLongerThanTheScratchRunsInPiecesOfIt) {
         std::vector<std::uint32_t> sizes;
     };
     std::vector<float> scratch(2 * 64, 0.0f);
-    const ProcessLoopSetup setup{PluginMode::Effect, false, 48000.0, 1, {{scratch.data(), scratch.data() + 64}, 64}};
+    const ProcessLoopSetup setup{PluginMode::Effect, false, 48000.0, 1, {{scratch.data(), scratch.data() + 64}, 64, 200}};
     AudioPorts in, out;
     in.addPort(1, 200);
     out.addPort(1, 200);
