@@ -88,8 +88,9 @@ bool isUsableLayout(const clap_process& data, const ProcessLoopSetup& setup) {
     const std::uint32_t n = setup.channels;
     const bool outputs = data.audio_outputs_count >= 1 && data.audio_outputs && complete(data.audio_outputs[0], n);
     const bool inputs = data.audio_inputs_count >= 1 && data.audio_inputs && complete(data.audio_inputs[0], n);
-    const bool fits = !mono(setup) || (setup.scratch.channels[0] && setup.scratch.channels[1] && setup.scratch.frames > 0 &&
-                                       data.frames_count <= setup.scratch.longestCall);
+    const StereoScratch& s = setup.scratch;
+    const bool fits =
+        !mono(setup) || (s.channels[0] && s.channels[1] && s.frames > 0 && data.frames_count <= s.longestCall);
     return outputs && fits && (setup.mode == PluginMode::NoteInput || inputs);
 }
 

@@ -44,7 +44,8 @@ void BypassPath::prepare(const std::vector<uint32_t>& inputChannels, uint32_t la
     maxDelay_ = static_cast<int32>(std::min(latency, kLongestDelay)) + static_cast<int32>(std::max(spare, 0.0));
     capacity_ = maxDelay_ + std::clamp<int32>(maxBlock, 1, kLongestBlock);
     rings_.assign(channels * static_cast<std::size_t>(capacity_), 0.0f);
-    fadeFrames_ = static_cast<int32>(std::clamp(std::round(sampleRate * kFadeSeconds), 1.0, static_cast<double>(kLongestDelay)));
+    fadeFrames_ =
+        static_cast<int32>(std::clamp(std::round(sampleRate * kFadeSeconds), 1.0, static_cast<double>(kLongestDelay)));
     bypassed_ = value() >= 0.5;
     fade_ = bypassed_ ? fadeFrames_ : 0;
     writePos_ = 0;

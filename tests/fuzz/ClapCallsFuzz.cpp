@@ -8,12 +8,9 @@
 // a display. Every sequence ends as a host ends it: GUI destroyed, processing stopped,
 // deactivated, destroyed. A "kit: host misbehaving" report means the host broke a rule after
 // all: the fuzz run fails on one.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -100,10 +97,10 @@ void fillBuffers(FuzzBytes& bytes, Buffers& b, std::uint32_t frames) {
     b.outs[0].constant_mask = bytes.u32();
 }
 
-// The host's side: its record, its lifecycle as it has driven it, and the plug-in's extensions.
-class Host {
+// The host's side of one plug-in: the lifecycle it has driven, and the plug-in's extensions.
+class Session {
 public:
-    Host(const clap_plugin* plugin, std::filesystem::path folder) : plugin_(plugin), folder_(std::move(folder)) {
+    Session(const clap_plugin* plugin, std::filesystem::path folder) : plugin_(plugin), folder_(std::move(folder)) {
         params_ = ext<clap_plugin_params>(plugin, CLAP_EXT_PARAMS);
         state_ = ext<clap_plugin_state>(plugin, CLAP_EXT_STATE);
         gui_ = ext<clap_plugin_gui>(plugin, CLAP_EXT_GUI);
@@ -205,7 +202,8 @@ private:
         // Rates a host may run at, and ones the plug-in documents it refuses.
         static constexpr double kRates[] = {44100.0, 48000.0, 96000.0, 8000.0, 1.0, 0.5, 768000.0, 11025.5,
                                             0.0, -48000.0, __builtin_inf(), __builtin_nan(""), 1e9, 1e12};
-        static constexpr std::uint32_t kMaxFrames[] = {512, 1, 2, 3, 64, 100, 1024, 4096, 8192, 8193, 1u << 20, INT32_MAX};
+        static constexpr std::uint32_t kMaxFrames[] = {512,  1,    2,    3,       64,     100,
+                                                       1024, 4096, 8192, 8193, 1u << 20, INT32_MAX};
         const double rate = bytes.pick(kRates);
         maxFrames_ = bytes.pick(kMaxFrames);
         minFrames_ = bytes.flag() ? 1 : maxFrames_;
@@ -342,7 +340,7 @@ private:
 
     void askParams(FuzzBytes& bytes) {
         if (!params_) return;
-        const clap_id id = ids_.empty() || bytes.below(8) == 0 ? bytes.u32() : ids_[bytes.below(static_cast<std::uint32_t>(ids_.size()))];
+        const clap_id id = bytes.id(ids_);
         double value = 0.0;
         char text[300];
         switch (bytes.below(4)) {
@@ -423,9 +421,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const clap_plugin* plugin = factory->create_plugin(factory, host.clapHost(), descriptor->id);
     if (!plugin) std::abort();
     if (plugin->init(plugin)) {
-        Host driver(plugin, kit::fuzz::pluginPresetFolder(descriptor->id));
-        for (int calls = 0; calls < 64 && !bytes.empty(); ++calls) driver.step(bytes, host);
-        driver.finish();
+        Session session(plugin, kit::fuzz::pluginPresetFolder(descriptor->id));
+        for (int calls = 0; calls < 64 && !bytes.empty(); ++calls) session.step(bytes, host);
+        session.finish();
     }
     plugin->destroy(plugin);
     return 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit::fuzz {
 
@@ -29,6 +30,11 @@ public:
     template <class T, std::size_t N>
     const T& pick(const T (&table)[N]) {
         return table[below(static_cast<std::uint32_t>(N))];
+    }
+    // One of the known ids, or now and then any id at all.
+    std::uint32_t id(const std::vector<std::uint32_t>& known) {
+        if (known.empty() || below(8) == 0) return u32();
+        return known[below(static_cast<std::uint32_t>(known.size()))];
     }
     // A length byte, then that many bytes (fewer where the input ends).
     std::string text(std::size_t most = 255) {

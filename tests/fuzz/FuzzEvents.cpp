@@ -31,7 +31,7 @@ void FuzzEvents::fill(FuzzBytes& bytes, const std::vector<clap_id>& ids, std::ui
         case 1: h.time = bytes.u32(); break;
         default: h.time = bytes.below(frames + 1);
         }
-        const clap_id id = ids.empty() || bytes.below(8) == 0 ? bytes.u32() : ids[bytes.below(static_cast<std::uint32_t>(ids.size()))];
+        const clap_id id = bytes.id(ids);
         switch (bytes.below(10)) {
         case 0:
         case 1:

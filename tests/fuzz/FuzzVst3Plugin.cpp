@@ -48,8 +48,8 @@ tresult PLUGIN_API FuzzStream::read(void* buffer, int32 numBytes, int32* numByte
         return kResultFalse;
     }
     if (endless && pos >= data.size()) pos = 0;
-    const std::size_t n = std::min({static_cast<std::size_t>(numBytes), maxRead, data.size() - std::min(pos, data.size()),
-                                    failAt - pos});
+    const std::size_t left = data.size() - std::min(pos, data.size());
+    const std::size_t n = std::min({static_cast<std::size_t>(numBytes), maxRead, left, failAt - pos});
     std::memcpy(buffer, data.data() + pos, n);
     pos += n;
     if (numBytesRead) *numBytesRead = static_cast<int32>(lies && n ? n + 100 : n);
@@ -72,7 +72,9 @@ tresult PLUGIN_API FuzzStream::write(void* buffer, int32 numBytes, int32* numByt
 }
 
 tresult PLUGIN_API FuzzStream::seek(int64 to, int32 mode, int64* result) {
-    int64 base = mode == kIBSeekCur ? static_cast<int64>(pos) : mode == kIBSeekEnd ? static_cast<int64>(data.size()) : 0;
+    const int64 base = mode == kIBSeekCur   ? static_cast<int64>(pos)
+                       : mode == kIBSeekEnd ? static_cast<int64>(data.size())
+                                            : 0;
     if (to < -base) return kInvalidArgument;
     pos = static_cast<std::size_t>(base + to);
     if (result) *result = static_cast<int64>(pos);

@@ -20,6 +20,7 @@
 #include "kit/clap/PresetsExtension.h"
 #include "kit/plugin/Plugin.h"
 #include "kit/presets/Favourites.h"
+#include "kit/presets/PresetStore.h"
 #include "product/snapter/SnapterWithoutEditor.h"
 #include "tests/fuzz/FuzzBytes.h"
 #include "tests/fuzz/FuzzPresetFolder.h"
@@ -167,13 +168,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     requireStateSettles(plugin);
 
-    // Starring a preset rewrites the favourites file: whatever it listed stays listed.
+    // Starring a preset rewrites the favourites file: every name it listed that can name a
+    // preset stays listed (a line no preset can have, "x\r\r" say, may come back changed).
     if (!names.empty() && !fs::is_directory(folder / kit::kFavouritesFile)) {
         const std::string& name = names[bytes.below(static_cast<std::uint32_t>(names.size()))];
         kit::Plugin::fromClap(plugin)->presets().setFavourite(name, true);
-        kit::FavouriteSet expected = starred;
-        expected.insert(name);
-        require(kit::readFavourites(folder / kit::kFavouritesFile) == expected, "a favourite was lost");
+        const kit::FavouriteSet now = kit::readFavourites(folder / kit::kFavouritesFile);
+        require(now.contains(name), "the starred preset is not a favourite");
+        for (const std::string& old : starred)
+            if (kit::cleanPresetName(old) == old) require(now.contains(old), "a favourite was lost");
     }
     plugin->destroy(plugin);
     return 0;

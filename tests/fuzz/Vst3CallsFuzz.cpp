@@ -149,7 +149,7 @@ private:
         changes.count = static_cast<int32>(bytes.below(9));
         for (int32 q = 0; q < changes.count; ++q) {
             Queue& queue = changes.queues[q];
-            queue.id = vst_.ids.empty() || bytes.below(8) == 0 ? bytes.u32() : vst_.ids[bytes.below(static_cast<std::uint32_t>(vst_.ids.size()))];
+            queue.id = bytes.id(vst_.ids);
             queue.count = static_cast<int32>(bytes.below(9));
             for (int32 p = 0; p < queue.count; ++p) {
                 int32 offset;
@@ -224,7 +224,7 @@ private:
     }
 
     void values(FuzzBytes& bytes) {
-        const ParamID id = vst_.ids.empty() || bytes.below(8) == 0 ? bytes.u32() : vst_.ids[bytes.below(static_cast<std::uint32_t>(vst_.ids.size()))];
+        const ParamID id = bytes.id(vst_.ids);
         String128 text{};
         switch (bytes.below(6)) {
         case 0: vst_.controller->setParamNormalized(id, bytes.number()); break;

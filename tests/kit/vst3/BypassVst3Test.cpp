@@ -171,6 +171,27 @@ TEST(BypassVst3, KeptInTheComponentsStateAfterThePluginsText) {
     }
 }
 
+// Only a whole last line is the adapter's: a plug-in line that ends in the same characters (a
+// preset named "Snare vst3.bypass=1") was once cut off as the Bypass, which then came on.
+TEST(BypassVst3, APluginLineEndingLikeTheBypassLineStaysThePlugins) {
+    MemoryStream fresh;
+    {
+        Vst3Plugin p(probe());
+        ASSERT_EQ(p.component->getState(&fresh), kResultOk);
+    }
+    ASSERT_EQ(fresh.data.find("text.kit.preset="), std::string::npos);
+    const std::string line = "text.kit.preset=Snare vst3.bypass=1\n";
+    for (const bool asComponent : {true, false}) {
+        Vst3Plugin q(probe());
+        MemoryStream load(fresh.data + line);
+        ASSERT_EQ(asComponent ? q.component->setState(&load) : q.controller->setComponentState(&load), kResultOk);
+        EXPECT_EQ(q.controller->getParamNormalized(q.paramId("Bypass")), 0.0) << asComponent;
+        MemoryStream again;
+        ASSERT_EQ(q.component->getState(&again), kResultOk);
+        EXPECT_EQ(again.data, fresh.data + line) << asComponent;
+    }
+}
+
 // A state loaded while the audio runs brings its Bypass to the sound too, crossfaded from the
 // next call: the dry input exactly once the fade is over, and back when a state without it loads.
 TEST(BypassVst3, ALoadedStatesBypassReachesTheSound) {
