@@ -169,14 +169,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     requireStateSettles(plugin);
 
     // Starring a preset rewrites the favourites file: every name it listed that can name a
-    // preset stays listed (a line no preset can have, "x\r\r" say, may come back changed).
+    // preset stays listed (a line no preset can have, "x\r\r" say, may come back changed), and
+    // none such comes in but the starred one's.
     if (!names.empty() && !fs::is_directory(folder / kit::kFavouritesFile)) {
         const std::string& name = names[bytes.below(static_cast<std::uint32_t>(names.size()))];
         kit::Plugin::fromClap(plugin)->presets().setFavourite(name, true);
         const kit::FavouriteSet now = kit::readFavourites(folder / kit::kFavouritesFile);
-        require(now.contains(name), "the starred preset is not a favourite");
+        auto canNamePreset = [](const std::string& n) { return !n.empty() && kit::cleanPresetName(n) == n; };
+        if (canNamePreset(name)) require(now.contains(name), "the starred preset is not a favourite");
         for (const std::string& old : starred)
-            if (kit::cleanPresetName(old) == old) require(now.contains(old), "a favourite was lost");
+            if (canNamePreset(old)) require(now.contains(old), "a favourite was lost");
+        for (const std::string& n : now)
+            if (canNamePreset(n)) require(starred.contains(n) || n == name, "a favourite came from nowhere");
     }
     plugin->destroy(plugin);
     return 0;
