@@ -169,8 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     requireStateSettles(plugin);
 
     // Starring a preset rewrites the favourites file: every name it listed that can name a
-    // preset stays listed (a line no preset can have, "x\r\r" say, may come back changed), and
-    // none such comes in but the starred one's.
+    // preset stays listed, and none such comes in but the starred one's. A line no preset can
+    // have may come back changed: "x\r\r" is read as "x\r" (one carriage return goes), which
+    // is written as "x\r\n" and so read as "x" the next time.
     if (!names.empty() && !fs::is_directory(folder / kit::kFavouritesFile)) {
         const std::string& name = names[bytes.below(static_cast<std::uint32_t>(names.size()))];
         kit::Plugin::fromClap(plugin)->presets().setFavourite(name, true);
@@ -179,8 +180,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (canNamePreset(name)) require(now.contains(name), "the starred preset is not a favourite");
         for (const std::string& old : starred)
             if (canNamePreset(old)) require(now.contains(old), "a favourite was lost");
+        kit::FavouriteSet readAgain;
+        for (std::string old : starred) {
+            while (!old.empty() && old.back() == '\r') old.pop_back();
+            readAgain.insert(old);
+        }
         for (const std::string& n : now)
-            if (canNamePreset(n)) require(starred.contains(n) || n == name, "a favourite came from nowhere");
+            if (canNamePreset(n)) require(readAgain.contains(n) || n == name, "a favourite came from nowhere");
     }
     plugin->destroy(plugin);
     return 0;
