@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, then the same tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing run of the state loader,
+# AddressSanitizer and UndefinedBehaviorSanitizer, then short fuzzing runs of the host's and files' ways in,
 # then the Windows cross-build with its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,19 +25,13 @@ for preset in release sanitize; do
   passed=$((passed + ${count:-0}))
 done
 
-# The state text parser and loader under libFuzzer for a bounded time, starting from the seeds.
-echo "== fuzz"
+# Every boundary a host or a file reaches, under libFuzzer for a bounded time each, two at a
+# time, from their seeds (tests/fuzz/run-fuzzers.sh).
+echo "== fuzz build"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
-mkdir -p build-fuzz/corpus
-if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build-fuzz/fuzz/kit_state_fuzz -max_total_time=45 -timeout=10 -max_len=8192 -print_final_stats=1 \
-  -dict=tests/fuzz/state.dict build-fuzz/corpus tests/fuzz/seeds >build-fuzz/fuzz.log 2>&1; then
-  tail -n 60 build-fuzz/fuzz.log
-  echo "the state fuzzer found a failure (build-fuzz/fuzz.log)"
-  exit 1
-fi
-grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' build-fuzz/fuzz.log
+echo "== fuzz"
+bash tests/fuzz/run-fuzzers.sh build-fuzz
 
 # The Windows DLL, cross-built, and its tests under Wine; they compare its sound with the
 # release build's.

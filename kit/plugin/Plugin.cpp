@@ -1,6 +1,6 @@
 #include "kit/plugin/Plugin.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 
 #include "kit/plugin/HostServices.h"
@@ -69,8 +69,9 @@ bool Plugin::selectPortLayout(clap_id id) {
 }
 
 bool Plugin::activate(double sampleRate, std::uint32_t maxFrames) {
-    // A rate the DSP cannot run at is refused rather than turned into NaN coefficients.
-    if (!std::isfinite(sampleRate) || sampleRate <= 0.0) return false;
+    // A rate the DSP cannot run at is refused rather than turned into NaN coefficients or
+    // into frame counts beyond any integer and any memory.
+    if (!(sampleRate > 0.0 && sampleRate <= kHighestSampleRate)) return false;
     if (!prepareScratch(maxFrames)) return false;
     sampleRate_ = sampleRate;
     const std::uint32_t latency = latencySamples();
@@ -103,12 +104,14 @@ bool Plugin::prepareScratch(std::uint32_t maxFrames) {
         monoScratch_ = {};
         return true;
     }
+    // A host may announce blocks of up to INT32_MAX frames: longer calls run in pieces.
+    const std::uint32_t room = std::min(maxFrames, kMonoScratchFrames);
     try {
-        monoScratch_.assign(2 * static_cast<std::size_t>(maxFrames), 0.0f);
+        monoScratch_.assign(2 * static_cast<std::size_t>(room), 0.0f);
     } catch (...) {
         return false;
     }
-    scratch_ = {{monoScratch_.data(), monoScratch_.data() + maxFrames}, maxFrames};
+    scratch_ = {{monoScratch_.data(), monoScratch_.data() + room}, room, maxFrames};
     return true;
 }
 

@@ -169,7 +169,8 @@ public:
     bool selectPortLayout(clap_id id);
 
     // CLAP plug-in calls, reached through the record's callbacks. A mono layout's scratch
-    // is made here for blocks of up to maxFrames (the products' own tests name none).
+    // is made here for sub-blocks of up to maxFrames (the products' own tests name none),
+    // at most kMonoScratchFrames.
     bool activate(double sampleRate, std::uint32_t maxFrames = 4096);
     void deactivate();
     clap_process_status process(const clap_process* data);
@@ -197,6 +198,11 @@ public:
     std::uint32_t reportedLatency() const { return reportedLatency_.load(std::memory_order_acquire); }
     // How long a changed latency waits for the host's restart before it is taken up live.
     static constexpr double kRestartWaitSeconds = 0.2;
+    // The highest sample rate activate takes (ten times the highest any audio interface
+    // runs at); above it, and at zero, negative or not-a-number rates, activation fails.
+    static constexpr double kHighestSampleRate = 1e7;
+    // The most frames a mono layout's sub-block holds; the scratch is no larger.
+    static constexpr std::uint32_t kMonoScratchFrames = 8192;
 
 private:
     void fillRecord();

@@ -39,7 +39,10 @@ std::string Plugin::saveState() const {
     TextList texts;
     saveTexts(texts);
     texts = escapedTexts(std::move(texts));
-    if (!presets_.presetName().empty()) texts.push_back({std::string(kPresetKey), escapeText(presets_.presetName())});
+    // A name the text cannot hold (carriage returns only, from a preset file's name) writes no
+    // line: an empty one would clear the name at the next load, and the state would not settle.
+    if (std::string name = escapeText(presets_.presetName()); !name.empty())
+        texts.push_back({std::string(kPresetKey), std::move(name)});
     if (const std::optional<Snapshot>& other = history_.otherSlot()) {
         numbers.push_back({std::string(kAbKey), history_.slotBIsLive() ? 1.0 : 0.0});
         texts.push_back({std::string(kOtherKey), escapeText(snapshotToText(*other))});

@@ -63,8 +63,9 @@ ProcessBlock subBlockOf(const clap_process& data, const ProcessLoopSetup& setup,
     float* const* outCh = data.audio_outputs[0].data32;
     for (int c = 0; c < 2; ++c) {
         if (mono(setup)) {
-            block.inputs[c] = noteInput ? setup.scratch.channels[c] + f : inCh[0] + f;
-            block.outputs[c] = setup.scratch.channels[c] + f;
+            // Each mono sub-block runs at the scratch's start: its output is copied out at once.
+            block.inputs[c] = noteInput ? setup.scratch.channels[c] : inCh[0] + f;
+            block.outputs[c] = setup.scratch.channels[c];
         } else {
             block.inputs[c] = inCh[c] + f;
             block.outputs[c] = outCh[c] + f;
@@ -87,8 +88,9 @@ bool isUsableLayout(const clap_process& data, const ProcessLoopSetup& setup) {
     const std::uint32_t n = setup.channels;
     const bool outputs = data.audio_outputs_count >= 1 && data.audio_outputs && complete(data.audio_outputs[0], n);
     const bool inputs = data.audio_inputs_count >= 1 && data.audio_inputs && complete(data.audio_inputs[0], n);
-    const bool fits = !mono(setup) || (setup.scratch.channels[0] && setup.scratch.channels[1] &&
-                                       data.frames_count <= setup.scratch.frames);
+    const StereoScratch& s = setup.scratch;
+    const bool fits =
+        !mono(setup) || (s.channels[0] && s.channels[1] && s.frames > 0 && data.frames_count <= s.longestCall);
     return outputs && fits && (setup.mode == PluginMode::NoteInput || inputs);
 }
 
@@ -101,10 +103,8 @@ bool runSubBlocks(const clap_process& data, const ProcessLoopSetup& setup, NoteQ
     notes.clear();
     if (setup.mode != PluginMode::Effect) notes.collect(in, frames);
 
-    if (setup.mode == PluginMode::NoteInput && usable)
-        for (int c = 0; c < 2; ++c)
-            std::memset(mono(setup) ? setup.scratch.channels[c] : data.audio_outputs[0].data32[c], 0,
-                        sizeof(float) * frames);
+    if (setup.mode == PluginMode::NoteInput && usable && !mono(setup))
+        for (int c = 0; c < 2; ++c) std::memset(data.audio_outputs[0].data32[c], 0, sizeof(float) * frames);
 
     const Sidechain side = findSidechain(data, setup);
     Transport transport;
@@ -113,8 +113,12 @@ bool runSubBlocks(const clap_process& data, const ProcessLoopSetup& setup, NoteQ
     std::uint32_t next = 0;
     std::uint32_t f = 0;
     do {
-        const std::uint32_t end = consumeEvents(in, eventCount, next, f, frames, transport, sink);
+        std::uint32_t end = consumeEvents(in, eventCount, next, f, frames, transport, sink);
+        // A mono call longer than the scratch runs in pieces of its length.
+        if (usable && mono(setup) && end - f > setup.scratch.frames) end = f + setup.scratch.frames;
         if (usable) {
+            if (mono(setup) && setup.mode == PluginMode::NoteInput)
+                for (int c = 0; c < 2; ++c) std::memset(setup.scratch.channels[c], 0, sizeof(float) * (end - f));
             ProcessBlock block = subBlockOf(data, setup, side, transport, f, end);
             const std::span<NoteEvent> blockNotes = notes.takeUntil(f, end);
             block.notes = blockNotes.data();

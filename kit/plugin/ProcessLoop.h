@@ -21,27 +21,30 @@ protected:
 struct StereoScratch {
     float* channels[2] = {nullptr, nullptr};
     std::uint32_t frames = 0; // each channel's room
+    // The most frames the host said a call would have; a longer mono call passes through.
+    std::uint32_t longestCall = 0;
 };
 
 struct ProcessLoopSetup {
     PluginMode mode = PluginMode::Effect;
     bool sidechain = false; // the product takes a second input port as its sidechain
     double sampleRate = 48000.0;
-    std::uint32_t channels = 2; // of the main ports: 2, or 1 where `scratch` holds the call
+    std::uint32_t channels = 2; // of the main ports: 2, or 1 where `scratch` holds each sub-block
     StereoScratch scratch{};
 };
 
 // Whether the ports carry the audio a product needs: a first output and, unless the product
 // takes notes instead of audio, a first input, each with the setup's channel count and every
-// channel pointer set; a mono call must fit the scratch.
+// channel pointer set; a mono call needs the scratch and no more frames than the host announced.
 bool isUsableLayout(const clap_process& data, const ProcessLoopSetup& setup);
 
 // One process call as sub-blocks: collects the notes (unless the mode takes none), zeroes a
 // note-input product's output, cuts the call at every event that splits a block, keeps the
 // transport, and hands the sink each parameter value event and, for a usable layout, each
 // sub-block. In mono the product gets the input on both channels, writes into the scratch
-// and its left channel is the output. Events after the last frame are applied at the end. Returns whether the layout
-// was usable. Audio thread; allocates nothing.
+// (in sub-blocks no longer than the scratch) and its left channel is the output. Events after
+// the last frame are applied at the end. Returns whether the layout was usable. Audio thread;
+// allocates nothing.
 bool runSubBlocks(const clap_process& data, const ProcessLoopSetup& setup, NoteQueue& notes, SubBlockSink& sink);
 
 // Copies every input channel to the output channel of the same port and number (zeros where

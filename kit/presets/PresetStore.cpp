@@ -93,8 +93,19 @@ bool PresetStore::storeUserPreset(std::string_view name, std::string_view text) 
 
 bool PresetStore::isFavourite(std::string_view name) const { return favourites_.find(std::string(name)) != favourites_.end(); }
 
+namespace {
+
+// Whether the favourites file holds the name as one line that reads back as itself.
+bool fitsOneLine(std::string_view name) {
+    return !name.empty() && name.find('\n') == std::string_view::npos && name.back() != '\r';
+}
+
+} // namespace
+
 void PresetStore::setFavourite(std::string_view name, bool on) {
-    if (on)
+    // A preset file's name may break the line (another program made it): starred, it would
+    // come back as other names, one of which may be another preset's.
+    if (on && fitsOneLine(name))
         favourites_.insert(std::string(name));
     else
         favourites_.erase(std::string(name));

@@ -42,7 +42,8 @@ public:
 
     bool isFavourite(std::string_view name) const;
     // Changes the set, then rewrites the favourites file, also when nothing changed; a file
-    // that cannot be written leaves the set changed.
+    // that cannot be written leaves the set changed. A name the file cannot hold as one line
+    // (a line feed in it, a carriage return at its end) is never added.
     void setFavourite(std::string_view name, bool on);
     const FavouriteSet& favourites() const { return favourites_; }
 

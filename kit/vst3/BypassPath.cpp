@@ -38,10 +38,14 @@ void BypassPath::prepare(const std::vector<uint32_t>& inputChannels, uint32_t la
         busRing_[b] = channels;
         channels += inputChannels[b];
     }
-    maxDelay_ = static_cast<int32>(std::min(latency, kLongestDelay) + std::ceil(sampleRate * kSpareDelaySeconds));
-    capacity_ = maxDelay_ + std::max<int32>(maxBlock, 1);
+    // Bounded whatever the host announces: a block size of INT32_MAX or a rate of 1e12 is
+    // legal, and a ring that long would neither fit an int32 nor memory.
+    const double spare = std::min(std::ceil(sampleRate * kSpareDelaySeconds), static_cast<double>(kLongestDelay));
+    maxDelay_ = static_cast<int32>(std::min(latency, kLongestDelay)) + static_cast<int32>(std::max(spare, 0.0));
+    capacity_ = maxDelay_ + std::clamp<int32>(maxBlock, 1, kLongestBlock);
     rings_.assign(channels * static_cast<std::size_t>(capacity_), 0.0f);
-    fadeFrames_ = std::max<int32>(1, static_cast<int32>(std::lround(sampleRate * kFadeSeconds)));
+    fadeFrames_ =
+        static_cast<int32>(std::clamp(std::round(sampleRate * kFadeSeconds), 1.0, static_cast<double>(kLongestDelay)));
     bypassed_ = value() >= 0.5;
     fade_ = bypassed_ ? fadeFrames_ : 0;
     writePos_ = 0;

@@ -26,6 +26,9 @@ public:
     static constexpr double kSpareDelaySeconds = 0.02;
     // A latency at activation beyond this (about 20 s) is taken as this much.
     static constexpr uint32_t kLongestDelay = 1u << 20;
+    // The longest block the dry path takes whole; of a longer one only this much is bypassed
+    // (about 5 s at 48 kHz: longer blocks are offline renders with a bypass set beforehand).
+    static constexpr Steinberg::int32 kLongestBlock = 1 << 18;
 
     BypassPath();
 

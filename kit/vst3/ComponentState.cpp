@@ -19,9 +19,12 @@ namespace {
 
 constexpr std::string_view kBypassLine = "vst3.bypass=1\n";
 
-// Takes the adapter's line off the end of a state; whether it was there.
+// Takes the adapter's line off the end of a state; whether it was there. Only a whole line
+// is the adapter's: the plug-in's last line may end in the same characters (a preset named
+// "Snare vst3.bypass=1"), and is the plug-in's to keep.
 bool takeBypassLine(std::string& text) {
     if (!text.ends_with(kBypassLine)) return false;
+    if (text.size() > kBypassLine.size() && text[text.size() - kBypassLine.size() - 1] != '\n') return false;
     text.resize(text.size() - kBypassLine.size());
     return true;
 }

@@ -308,12 +308,14 @@ int64_t InputStream::read(const clap_istream* s, void* buffer, uint64_t size) {
 // ---- plug-in ----
 
 void TestHost::learnValues(const std::vector<std::pair<clap_id, double>>& values) {
-    for (const auto& [id, value] : values) {
+    // Not a structured binding: clang 14 (the fuzz build's) cannot capture one.
+    for (const auto& heard : values) {
+        const clap_id id = heard.first;
         auto it = std::find_if(learnt.begin(), learnt.end(), [&](const auto& e) { return e.first == id; });
         if (it == learnt.end())
-            learnt.emplace_back(id, value);
+            learnt.emplace_back(id, heard.second);
         else
-            it->second = value;
+            it->second = heard.second;
     }
 }
 

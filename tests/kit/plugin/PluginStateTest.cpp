@@ -138,6 +138,18 @@ TEST(PluginState, PresetNameStaysWithoutAnEntry) {
     EXPECT_EQ(p.presets().presetName(), "First");
 }
 
+// A preset file may be named with carriage returns only, which the state text drops: its
+// name once saved as an empty entry, which cleared the name at the next load, so that saving
+// again gave another state.
+TEST(PluginState, APresetNameOfCarriageReturnsOnlySettles) {
+    TestProduct p;
+    p.presets().setPresetName("\r\r");
+    const std::string once = p.saveState();
+    EXPECT_EQ(once.find("kit.preset"), std::string::npos);
+    ASSERT_TRUE(p.loadState(once));
+    EXPECT_EQ(p.saveState(), once);
+}
+
 TEST(PluginState, ProductTextsCannotInjectLines) {
     TestProduct p;
     p.texts = {{"doc", "x\nlatency=100\ntext.kit.preset=evil"}};

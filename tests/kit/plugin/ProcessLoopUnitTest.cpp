@@ -74,5 +74,35 @@ TEST(ProcessLoopUnit, MonoLayoutNeverReachesTheProductAndPassesThrough) {
     EXPECT_EQ(out.channel(0, 0)[63], 0.25f);
 }
 
+// A host may announce blocks of up to INT32_MAX frames; the scratch is bounded, and a longer
+// mono call runs in pieces of it instead of being refused or overrunning it.
+TEST(ProcessLoopUnit, MonoCallLongerThanTheScratchRunsInPiecesOfIt) {
+    // Doubles its input; each piece must fit the scratch it writes into.
+    class Doubling final : public SubBlockSink {
+    public:
+        void parameterValue(const clap_event_param_value&) override {}
+        void subBlock(ProcessBlock& block) override {
+            sizes.push_back(block.frames);
+            for (int c = 0; c < 2; ++c)
+                for (std::uint32_t i = 0; i < block.frames; ++i) block.outputs[c][i] = 2.0f * block.inputs[c][i];
+        }
+        std::vector<std::uint32_t> sizes;
+    };
+    std::vector<float> scratch(2 * 64, 0.0f);
+    const ProcessLoopSetup setup{PluginMode::Effect, false, 48000.0, 1, {{scratch.data(), scratch.data() + 64}, 64, 200}};
+    AudioPorts in, out;
+    in.addPort(1, 200);
+    out.addPort(1, 200);
+    for (std::uint32_t i = 0; i < 200; ++i) in.channel(0, 0)[i] = static_cast<float>(i);
+    InputEvents events;
+    events.paramValue(150, 0, 0.5); // a cut of its own inside the third piece
+    const clap_process data = callOf(in, out, 200, events);
+    NoteQueue notes;
+    Doubling sink;
+    ASSERT_TRUE(runSubBlocks(data, setup, notes, sink));
+    EXPECT_EQ(sink.sizes, (std::vector<std::uint32_t>{64, 64, 22, 50}));
+    for (std::uint32_t i = 0; i < 200; ++i) ASSERT_EQ(out.channel(0, 0)[i], 2.0f * static_cast<float>(i)) << i;
+}
+
 } // namespace
 } // namespace kit::test

@@ -170,6 +170,19 @@ TEST_F(PresetStore, FavouritesAreWrittenInByteOrderOnEveryChange) {
     EXPECT_EQ(filesIn(dir / "new"), std::vector<std::string>{"favourites.list"});
 }
 
+// A user preset's file may be named with line breaks (by another program): starring it once
+// wrote several lines, which came back as other favourites, one of them another preset's.
+TEST_F(PresetStore, ANameTheFileCannotHoldAsOneLineIsNeverStarred) {
+    kit::PresetStore store(dir);
+    store.setFavourite("Kick", true);
+    for (const char* name : {"Snare\nKick 2", "Snare\r\nKick 2", "Snare\r"}) {
+        store.setFavourite(name, true);
+        EXPECT_FALSE(store.isFavourite(name));
+    }
+    EXPECT_EQ(readFile(dir / "favourites.list"), "Kick\n");
+    EXPECT_EQ(kit::PresetStore(dir).favourites(), kit::FavouriteSet{"Kick"});
+}
+
 TEST_F(PresetStore, TwoInstancesLastWriterWins) {
     kit::PresetStore first(dir);
     kit::PresetStore second(dir);

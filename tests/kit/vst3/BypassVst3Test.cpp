@@ -3,6 +3,7 @@
 // and left through a crossfade that starts at the change's frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -47,11 +48,11 @@ Stereo noise(std::size_t frames) {
 
 // The probe with its gain and reported latency set before it starts.
 struct Probe {
-    Probe(double gain, uint32 latency) : p(probe()) {
+    Probe(double gain, uint32 latency, int32 announcedBlock = kMaxBlock) : p(probe()) {
         EXPECT_EQ(p.controller->setParamNormalized(kProbeGain, gain / 2.0), kResultOk);
         EXPECT_EQ(p.controller->setParamNormalized(kProbeLatency, latency / kProbeMaxLatency), kResultOk);
         bypass = p.paramId("Bypass");
-        EXPECT_TRUE(p.start(48000, kMaxBlock));
+        EXPECT_TRUE(p.start(48000, announcedBlock));
     }
     // The output for `in`, in calls of the sizes given (taken in turn), the bypass switched at
     // the points' frames.
@@ -170,6 +171,27 @@ TEST(BypassVst3, KeptInTheComponentsStateAfterThePluginsText) {
     }
 }
 
+// Only a whole last line is the adapter's: a plug-in line that ends in the same characters (a
+// preset named "Snare vst3.bypass=1") was once cut off as the Bypass, which then came on.
+TEST(BypassVst3, APluginLineEndingLikeTheBypassLineStaysThePlugins) {
+    MemoryStream fresh;
+    {
+        Vst3Plugin p(probe());
+        ASSERT_EQ(p.component->getState(&fresh), kResultOk);
+    }
+    ASSERT_EQ(fresh.data.find("text.kit.preset="), std::string::npos);
+    const std::string line = "text.kit.preset=Snare vst3.bypass=1\n";
+    for (const bool asComponent : {true, false}) {
+        Vst3Plugin q(probe());
+        MemoryStream load(fresh.data + line);
+        ASSERT_EQ(asComponent ? q.component->setState(&load) : q.controller->setComponentState(&load), kResultOk);
+        EXPECT_EQ(q.controller->getParamNormalized(q.paramId("Bypass")), 0.0) << asComponent;
+        MemoryStream again;
+        ASSERT_EQ(q.component->getState(&again), kResultOk);
+        EXPECT_EQ(again.data, fresh.data + line) << asComponent;
+    }
+}
+
 // A state loaded while the audio runs brings its Bypass to the sound too, crossfaded from the
 // next call: the dry input exactly once the fade is over, and back when a state without it loads.
 TEST(BypassVst3, ALoadedStatesBypassReachesTheSound) {
@@ -240,6 +262,16 @@ TEST(BypassVst3, CrossfadeStartsAtTheChangesFrame) {
         }
         EXPECT_EQ(worst, 0) << "first point at " << c.points[0].frame;
     }
+}
+
+// Hosts may announce blocks of up to INT32_MAX frames and send short ones: the dry path's room
+// once overflowed its size there, and the plug-in could not be activated.
+TEST(BypassVst3, AHugeAnnouncedBlockSizeStillBypasses) {
+    Probe probe(0.0, 0, INT32_MAX);
+    const Stereo in = noise(2048);
+    const Stereo out = probe.run(in, {512, 100}, {{0, 1.0}});
+    for (int c = 0; c < 2; ++c)
+        EXPECT_TRUE(std::equal(in[c].begin() + kFade, in[c].end(), out[c].begin() + kFade)) << "channel " << c;
 }
 
 } // namespace

@@ -77,5 +77,7 @@ TEST(Entry, RefusesSampleRatesItCannotRunAt) {
     EXPECT_FALSE(p.activate(0.0));
     EXPECT_FALSE(p.activate(-44100.0));
     EXPECT_FALSE(p.activate(std::nan("")));
+    // Legal for a host, but the shaper's frame counts would pass any integer and any memory.
+    EXPECT_FALSE(p.activate(1e12));
     EXPECT_TRUE(p.activate(44100.0));
 }

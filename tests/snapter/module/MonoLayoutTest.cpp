@@ -2,13 +2,18 @@
 // configurable-audio-ports, the ports each reports, and a mono render that is the left channel
 // of the stereo render of the same signal on both channels, bit for bit.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/snapter/module/SnapterModule.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/RealtimeCheck.h"
 
 using namespace kit::test;
@@ -220,6 +225,30 @@ TEST(SnapterMonoLayout, BuffersThatDoNotFitPassThrough) {
         for (uint32_t c = 0; c < channels; ++c)
             EXPECT_EQ(out.channel(0, c), in.channel(0, c)) << channels << " channels, " << frames << " frames";
     }
+}
+
+// A host may announce blocks of up to INT32_MAX frames (and send short ones): the mono scratch
+// once took room for all of them, 16 GB zeroed at activation. In a child that may map only
+// 1 GB more than it has, activation succeeds and the blocks it gets sound.
+TEST(SnapterMonoLayout, AHugeAnnouncedBlockSizeNeedsNoScratchOfThatSize) {
+    if (sanitizerRuntime()) GTEST_SKIP() << "the sanitizers map more address space than the limit allows";
+    const ChildRun run = runInChild([] {
+        std::size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{1} << 30);
+        const rlimit bound{limit, limit};
+        if (setrlimit(RLIMIT_AS, &bound) != 0) return 2;
+        TestHost host;
+        PluginInstance p(snapterModule(), host);
+        if (!configs(p)->select(p.plugin(), 1) || !p.activate(48000, INT32_MAX)) return 1;
+        AudioPorts in, out;
+        in.addPort(1, 512, 0.5f);
+        out.addPort(1, 512);
+        p.process(in, out, 512);
+        return out.channel(0, 0)[511] != 0.0f ? 0 : 3;
+    });
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0) << "1: activation refused, 2: no limit set, 3: no sound" << run.err;
 }
 
 TEST(SnapterMonoLayout, MonoProcessNeitherAllocatesNorLocksNorCallsTheSystem) {
