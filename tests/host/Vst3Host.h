@@ -207,7 +207,7 @@ public:
 #endif
 
 // One point list for one parameter; storage fixed at construction.
-class ParamQueue : public Implements<IParamValueQueue> {
+class ParamQueue final : public Implements<IParamValueQueue> {
 public:
     explicit ParamQueue(ParamID id = 0, std::size_t capacity = 64);
     ParamID PLUGIN_API getParameterId() override { return id; }
