@@ -2,6 +2,7 @@
 // plug-in, and how the plug-in's requests reach the host on the right thread.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -188,6 +189,20 @@ TEST_F(Adapter, ActivationAndProcessingFollowTheHost) {
     EXPECT_FALSE(fake->active);
 }
 
+TEST_F(Adapter, TheProcessModeReachesThePluginAsItsRenderMode) {
+    struct Case {
+        int32 processMode;
+        int32_t renderMode;
+    };
+    const Case cases[] = {{kOffline, CLAP_RENDER_OFFLINE}, {kRealtime, CLAP_RENDER_REALTIME},
+                          {kPrefetch, CLAP_RENDER_REALTIME}, {kOffline, CLAP_RENDER_OFFLINE}};
+    for (const Case& c : cases) {
+        ProcessSetup setup{c.processMode, kSample32, 256, 48000};
+        ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
+        EXPECT_EQ(fake->renderMode, c.renderMode) << "process mode " << c.processMode;
+    }
+}
+
 TEST_F(Adapter, PluginEditsReachTheHandlerOnTheMainThreadInOrder) {
     start();
     fake->queueEdit(kFakeLevel, 0.25);
@@ -248,6 +263,37 @@ TEST_F(Adapter, ValuesThePluginChangesItselfBecomeEdits) {
     ASSERT_FALSE(handler.restarts.empty());
     EXPECT_EQ(handler.restarts.back(), kParamValuesChanged);
     EXPECT_DOUBLE_EQ(controller->getParamNormalized(kFakeMode), 1.0);
+}
+
+// What the host set is what it knows: when the plug-in later announces its values for a
+// reason of its own (an undo, a preset from its editor), only the value it changed itself is
+// an edit, also where the plug-in holds the host's value in its own steps (Mode 0.4 is step 1,
+// which reads back as 1/3). Inactive the value reaches the plug-in at once, active through
+// the next process call, as hosts send it.
+TEST_F(Adapter, ValuesTheHostSetAreNoEditsWhenThePluginAnnouncesOthers) {
+    auto* params = fake->hostExtension<clap_host_params>(CLAP_EXT_PARAMS);
+    for (const bool active : {false, true}) {
+        if (active) start();
+        for (const ParamValue mode : {0.4, 0.9, 0.1, 0.6}) {
+            handler.edits.clear();
+            const double level = active ? 0.2 : 0.3;
+            ASSERT_EQ(controller->setParamNormalized(kFakeMode, mode), kResultOk);
+            ASSERT_EQ(controller->setParamNormalized(kFakeLevel, level), kResultOk);
+            if (active) {
+                ParamChanges changes;
+                changes.add(kFakeMode, 0, mode);
+                changes.add(kFakeLevel, 0, level);
+                AudioBlock block(64);
+                processOnAudioThread(block.data(64, &changes));
+            }
+            ASSERT_EQ(fake->mode, std::floor(mode * 4)) << mode;
+            fake->level = 0.75;
+            params->rescan(fake->host, CLAP_PARAM_RESCAN_VALUES);
+            idle();
+            const std::vector<Edit> expected{{'b', kFakeLevel, 0}, {'v', kFakeLevel, 0.75}, {'e', kFakeLevel, 0}};
+            EXPECT_EQ(handler.edits, expected) << (active ? "active, " : "inactive, ") << "Mode " << mode;
+        }
+    }
 }
 
 TEST_F(Adapter, FlushAndCallbackRequestsAreServedOnTheNextMainThreadCall) {
