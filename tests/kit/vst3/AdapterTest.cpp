@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "kit/vst3/ClassId.h"
 #include "kit/vst3/PluginFactory.h"
@@ -16,6 +17,30 @@ namespace kit::test::vst3 {
 namespace {
 
 using Edit = ComponentHandler::Edit;
+
+// What a CLAP builder is handed, as text.
+struct MenuRecord {
+    std::string seen;
+    static bool add(const clap_context_menu_builder* b, clap_context_menu_item_kind_t kind, const void* data) {
+        std::string& s = static_cast<MenuRecord*>(b->ctx)->seen;
+        if (kind == CLAP_CONTEXT_MENU_ITEM_ENTRY) {
+            const auto* e = static_cast<const clap_context_menu_entry*>(data);
+            s += std::string("entry ") + e->label + " #" + std::to_string(e->action_id) + (e->is_enabled ? "" : " off");
+        } else if (kind == CLAP_CONTEXT_MENU_ITEM_CHECK_ENTRY) {
+            const auto* e = static_cast<const clap_context_menu_check_entry*>(data);
+            s += std::string("check ") + e->label + " #" + std::to_string(e->action_id) +
+                 (e->is_checked ? " on" : "") + (e->is_enabled ? "" : " off");
+        } else if (kind == CLAP_CONTEXT_MENU_ITEM_BEGIN_SUBMENU) {
+            const auto* m = static_cast<const clap_context_menu_submenu*>(data);
+            s += std::string("begin ") + m->label + (m->is_enabled ? "" : " off");
+        } else {
+            s += kind == CLAP_CONTEXT_MENU_ITEM_SEPARATOR ? "-" : kind == CLAP_CONTEXT_MENU_ITEM_END_SUBMENU ? "end" : "?";
+        }
+        s += "; ";
+        return true;
+    }
+    static bool supports(const clap_context_menu_builder*, clap_context_menu_item_kind_t) { return true; }
+};
 
 class Adapter : public ::testing::Test {
 protected:
@@ -399,29 +424,8 @@ TEST_F(Adapter, HostMenusAreMadeForTheOpenViewAndArriveAsClapItems) {
     IPlugView* view = controller->createView(ViewType::kEditor);
     ASSERT_NE(view, nullptr);
 
-    struct Record {
-        std::string seen;
-        static bool add(const clap_context_menu_builder* b, clap_context_menu_item_kind_t kind, const void* data) {
-            std::string& s = static_cast<Record*>(b->ctx)->seen;
-            if (kind == CLAP_CONTEXT_MENU_ITEM_ENTRY) {
-                const auto* e = static_cast<const clap_context_menu_entry*>(data);
-                s += std::string("entry ") + e->label + " #" + std::to_string(e->action_id) + (e->is_enabled ? "" : " off");
-            } else if (kind == CLAP_CONTEXT_MENU_ITEM_CHECK_ENTRY) {
-                const auto* e = static_cast<const clap_context_menu_check_entry*>(data);
-                s += std::string("check ") + e->label + " #" + std::to_string(e->action_id) +
-                     (e->is_checked ? " on" : "") + (e->is_enabled ? "" : " off");
-            } else if (kind == CLAP_CONTEXT_MENU_ITEM_BEGIN_SUBMENU) {
-                const auto* m = static_cast<const clap_context_menu_submenu*>(data);
-                s += std::string("begin ") + m->label + (m->is_enabled ? "" : " off");
-            } else {
-                s += kind == CLAP_CONTEXT_MENU_ITEM_SEPARATOR ? "-" : kind == CLAP_CONTEXT_MENU_ITEM_END_SUBMENU ? "end" : "?";
-            }
-            s += "; ";
-            return true;
-        }
-        static bool supports(const clap_context_menu_builder*, clap_context_menu_item_kind_t) { return true; }
-    } record;
-    const clap_context_menu_builder builder{&record, Record::add, Record::supports};
+    MenuRecord record;
+    const clap_context_menu_builder builder{&record, MenuRecord::add, MenuRecord::supports};
     const auto* ext = fake->hostExtension<clap_host_context_menu>(CLAP_EXT_CONTEXT_MENU);
     ASSERT_NE(ext, nullptr);
     const clap_context_menu_target level{CLAP_CONTEXT_MENU_TARGET_KIND_PARAM, kFakeLevel};
@@ -435,6 +439,45 @@ TEST_F(Adapter, HostMenusAreMadeForTheOpenViewAndArriveAsClapItems) {
     view->release();
     controller->setComponentHandler(nullptr);
     EXPECT_EQ(menu.refs, 1);
+}
+
+// Group ends with no group open are the host's mistake: the builder never sees them, so
+// every submenu it is handed ends once and after it began.
+TEST_F(Adapter, HostMenusWithStrayGroupEndsArriveBalanced) {
+    using I = IContextMenuItem;
+    struct Item {
+        const char* name;
+        int32 flags;
+    };
+    const struct {
+        std::vector<Item> items;
+        const char* seen;
+    } cases[] = {
+        {{{"", I::kIsGroupEnd}, {"Automate", 0}, {"Group", I::kIsGroupStart}, {"Snap", 0}, {"", I::kIsGroupEnd}},
+         "entry Automate #1; begin Group; entry Snap #3; end; "},
+        {{{"", I::kIsGroupEnd}, {"", I::kIsGroupEnd}, {"Open", 0}}, "entry Open #2; "},
+        {{{"Group", I::kIsGroupStart}, {"", I::kIsGroupEnd}, {"", I::kIsGroupEnd}, {"Open", 0}},
+         "begin Group; end; entry Open #3; "},
+    };
+    IPlugView* view = controller->createView(ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    for (const auto& c : cases) {
+        ContextMenu menu;
+        for (const Item& item : c.items) menu.add(item.name, 0, item.flags);
+        controller->setComponentHandler(nullptr);
+        handler.menu = &menu;
+        controller->setComponentHandler(&handler);
+        const auto* ext = fake->hostExtension<clap_host_context_menu>(CLAP_EXT_CONTEXT_MENU);
+        ASSERT_NE(ext, nullptr);
+        MenuRecord record;
+        const clap_context_menu_builder builder{&record, MenuRecord::add, MenuRecord::supports};
+        const clap_context_menu_target level{CLAP_CONTEXT_MENU_TARGET_KIND_PARAM, kFakeLevel};
+        ASSERT_TRUE(ext->populate(fake->host, &level, &builder));
+        EXPECT_EQ(record.seen, c.seen);
+        controller->setComponentHandler(nullptr);
+        handler.menu = nullptr;
+    }
+    view->release();
 }
 
 TEST_F(Adapter, TimersAndDescriptorsRunOnTheFramesRunLoop) {
