@@ -123,9 +123,9 @@ TEST(EditOverflow, AGestureEndAfterTheOverflowFollowsTheFinalValue) {
 
 // The host drains the queue on its audio thread while the editor goes on editing, so room may
 // appear between the editor's move of the waiting edits and its push of the next one: the next
-// one still waits behind them. One parameter, rising values in gestures of two edits, so that many events wait: the host
-// hears every gesture whole and in turn, values only inside them, rising throughout, and the
-// last value made.
+// one still waits behind them. One parameter, rising values in gestures of two edits (so that
+// many events wait): the host hears every gesture whole and in turn, values only inside them,
+// rising throughout, and the last value made.
 TEST(EditOverflow, EditsMadeWhileTheHostDrainsArriveInTheOrderMade) {
     Rig r;
     ASSERT_TRUE(r.p.activate(48000));
