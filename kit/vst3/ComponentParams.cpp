@@ -142,7 +142,9 @@ tresult PLUGIN_API Component::setParamNormalized(ParamID id, ParamValue value) {
     }
     const ParamEntry& p = table_.at(static_cast<std::size_t>(index));
     value = std::clamp(value, 0.0, 1.0);
-    if (isMainThread()) told_[static_cast<std::size_t>(index)] = value;
+    // The host knows the value as the plug-in will hold it (a stepped one in its steps), so a
+    // later announcement of values finds nothing new here.
+    if (isMainThread()) told_[static_cast<std::size_t>(index)] = toNormalized(p, toPlain(p, value));
     // While inactive no process call will carry the value: hand it over now.
     if (!active_ && isMainThread() && params_ && params_->flush) {
         const clap_event_param_value event{{sizeof(clap_event_param_value), 0, CLAP_CORE_EVENT_SPACE_ID,

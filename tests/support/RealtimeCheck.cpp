@@ -18,13 +18,43 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KIT_MALLOC_HOOKED 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIT_MALLOC_HOOKED 0
+#endif
+#endif
+#ifndef KIT_MALLOC_HOOKED
+#define KIT_MALLOC_HOOKED 1
+#endif
+#ifndef KIT_UBSAN_BUILD
+#define KIT_UBSAN_BUILD 0
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define KIT_TSAN_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KIT_TSAN_BUILD 1
+#endif
+#endif
+#ifndef KIT_TSAN_BUILD
+#define KIT_TSAN_BUILD 0
+#endif
+
+#if KIT_TSAN_BUILD
+#define KIT_ALLOC_HOOK __attribute__((no_sanitize("thread")))
+#else
+#define KIT_ALLOC_HOOK
+#endif
+
 namespace {
 
 thread_local bool tArmed = false;
 thread_local std::uint64_t tAllocations = 0;
 thread_local std::uint64_t tLocks = 0;
 
-void noteAllocation() {
+KIT_ALLOC_HOOK void noteAllocation() {
     if (tArmed) ++tAllocations;
 }
 
@@ -59,50 +89,44 @@ void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KIT_MALLOC_HOOKED 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KIT_MALLOC_HOOKED 0
-#endif
-#endif
-#ifndef KIT_MALLOC_HOOKED
-#define KIT_MALLOC_HOOKED 1
-#endif
-#ifndef KIT_UBSAN_BUILD
-#define KIT_UBSAN_BUILD 0
-#endif
-
 #if KIT_MALLOC_HOOKED
+// ThreadSanitizer keeps its own heap, so there the hooks hand on to its allocator, named
+// directly: looking it up with dlsym would allocate again, and its start-up allocates before it
+// can run instrumented code, so the hooks themselves carry no instrumentation.
+#if KIT_TSAN_BUILD
+#define KIT_REAL(name) __interceptor_##name
+#else
+#define KIT_REAL(name) __libc_##name
+#endif
 extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
+void* KIT_REAL(malloc)(std::size_t);
+void* KIT_REAL(calloc)(std::size_t, std::size_t);
+void* KIT_REAL(realloc)(void*, std::size_t);
+void* KIT_REAL(memalign)(std::size_t, std::size_t);
 
-void* malloc(std::size_t n) {
+KIT_ALLOC_HOOK void* malloc(std::size_t n) {
     noteAllocation();
-    return __libc_malloc(n);
+    return KIT_REAL(malloc)(n);
 }
-void* calloc(std::size_t n, std::size_t m) {
+KIT_ALLOC_HOOK void* calloc(std::size_t n, std::size_t m) {
     noteAllocation();
-    return __libc_calloc(n, m);
+    return KIT_REAL(calloc)(n, m);
 }
-void* realloc(void* p, std::size_t n) {
+KIT_ALLOC_HOOK void* realloc(void* p, std::size_t n) {
     noteAllocation();
-    return __libc_realloc(p, n);
+    return KIT_REAL(realloc)(p, n);
 }
-void* aligned_alloc(std::size_t a, std::size_t n) {
+KIT_ALLOC_HOOK void* aligned_alloc(std::size_t a, std::size_t n) {
     noteAllocation();
-    return __libc_memalign(a, n);
+    return KIT_REAL(memalign)(a, n);
 }
-void* memalign(std::size_t a, std::size_t n) {
+KIT_ALLOC_HOOK void* memalign(std::size_t a, std::size_t n) {
     noteAllocation();
-    return __libc_memalign(a, n);
+    return KIT_REAL(memalign)(a, n);
 }
-int posix_memalign(void** out, std::size_t a, std::size_t n) {
+KIT_ALLOC_HOOK int posix_memalign(void** out, std::size_t a, std::size_t n) {
     noteAllocation();
-    void* p = __libc_memalign(a, n);
+    void* p = KIT_REAL(memalign)(a, n);
     if (!p) return ENOMEM;
     *out = p;
     return 0;
@@ -161,7 +185,7 @@ RealtimeCounts RealtimeScope::counts() const { return {tAllocations, tLocks}; }
 
 bool mallocHooked() { return KIT_MALLOC_HOOKED != 0; }
 
-bool sanitizerRuntime() { return KIT_MALLOC_HOOKED == 0 || KIT_UBSAN_BUILD; }
+bool sanitizerRuntime() { return KIT_MALLOC_HOOKED == 0 || KIT_UBSAN_BUILD || KIT_TSAN_BUILD; }
 
 // ---- system calls ----
 

@@ -3,7 +3,11 @@
 // order and, for every parameter, its final value.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/kit/module/ProbeModule.h"
@@ -115,6 +119,73 @@ TEST(EditOverflow, AGestureEndAfterTheOverflowFollowsTheFinalValue) {
     EXPECT_EQ(ev[ev.size() - 4].type, CLAP_EVENT_PARAM_GESTURE_END);
     EXPECT_EQ(ev[ev.size() - 2].value, 0.25);
     EXPECT_EQ(r.heardValues().at(kProbeGain), 0.25);
+}
+
+// The host drains the queue on its audio thread while the editor goes on editing, so room may
+// appear between the editor's move of the waiting edits and its push of the next one: the next
+// one still waits behind them. One parameter, rising values in gestures of two edits (so that
+// many events wait): the host hears every gesture whole and in turn, values only inside them,
+// rising throughout, and the last value made.
+TEST(EditOverflow, EditsMadeWhileTheHostDrainsArriveInTheOrderMade) {
+    Rig r;
+    ASSERT_TRUE(r.p.activate(48000));
+    constexpr int kEdits = 20000, kGesture = 2;
+    std::atomic<int> endsHeard{0};
+    std::atomic<bool> done{false};
+    std::vector<OutputEvents::Event> heard;
+    std::thread audio([&] {
+        AudioThread scope;
+        AudioPorts in, out;
+        in.addPort(2, 32);
+        out.addPort(2, 32);
+        OutputEvents received;
+        while (!done.load()) {
+            received.events.clear();
+            r.p.process(in, out, 32, nullptr, &received);
+            for (const auto& e : received.events) {
+                heard.push_back(e);
+                if (e.type == CLAP_EVENT_PARAM_GESTURE_END) endsHeard.fetch_add(1);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+    for (int i = 0; i < kEdits; ++i) {
+        if (i % kGesture == 0) r.begin(kProbeGain);
+        r.set(kProbeGain, (i + 1) * (2.0 / kEdits));
+        if (i % kGesture == kGesture - 1) r.end(kProbeGain);
+        r.host.serveCallbacks(r.p.plugin());
+    }
+    // What still waits moves on as the host serves its callbacks.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (endsHeard.load() < kEdits / kGesture && std::chrono::steady_clock::now() < until) {
+        r.host.serveCallbacks(r.p.plugin());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    done.store(true);
+    audio.join();
+
+    std::string outOfTurn; // gesture events that came when the other kind was due
+    bool open = false;
+    double last = 0.0;
+    int outOfOrder = 0, outside = 0;
+    for (const auto& e : heard) {
+        if (e.paramId != kProbeGain) continue;
+        if (e.type == CLAP_EVENT_PARAM_GESTURE_BEGIN || e.type == CLAP_EVENT_PARAM_GESTURE_END) {
+            const bool begin = e.type == CLAP_EVENT_PARAM_GESTURE_BEGIN;
+            if (begin == open) outOfTurn += begin ? "B" : "E";
+            open = begin;
+        } else if (e.type == CLAP_EVENT_PARAM_VALUE) {
+            if (!open) ++outside;
+            if (!(e.value > last)) ++outOfOrder;
+            last = e.value;
+        }
+    }
+    EXPECT_EQ(endsHeard.load(), kEdits / kGesture);
+    EXPECT_EQ(outOfTurn, "");
+    EXPECT_FALSE(open);
+    EXPECT_EQ(outOfOrder, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(last, 2.0);
 }
 
 TEST(EditOverflow, ProcessWithEditsWaitingStaysRealtimeSafe) {

@@ -277,13 +277,30 @@ TEST(ProcessLoop, NoteInputProductGetsZeroedBuffers) {
     EXPECT_EQ(out.channel(0, 1)[63], 0.0f);
 }
 
+// Both halves of the flush: a subnormal input read as zero however large the gain (1e-38 × 2
+// would be a normal number), and a product too small for a normal number written as zero
+// (2e-38 × 0.25 would be subnormal).
 TEST(ProcessLoop, DenormalsAreFlushedOnlyDuringTheCall) {
-    ProbeRig r;
-    AudioPorts in, out;
-    in.addPort(2, 8, 1e-39f);
-    out.addPort(2, 8);
-    r.p.process(in, out, 8);
-    EXPECT_EQ(out.channel(0, 0)[0], 0.0f); // 1e-39 × 1 with denormals flushed
+    const struct {
+        const char* what;
+        float input;
+        double gain;
+    } cases[] = {
+        {"a subnormal input", 1e-39f, 1.0},
+        {"a subnormal input times a large gain", 1e-38f, 2.0},
+        {"a product below the normal numbers", 2e-38f, 0.25},
+    };
+    for (const auto& c : cases) {
+        ProbeRig r;
+        InputEvents ev;
+        ev.paramValue(0, kProbeGain, c.gain);
+        AudioPorts in, out;
+        in.addPort(2, 8, c.input);
+        out.addPort(2, 8);
+        r.p.process(in, out, 8, &ev);
+        EXPECT_EQ(out.channel(0, 0)[0], 0.0f) << c.what;
+        EXPECT_EQ(out.channel(0, 1)[7], 0.0f) << c.what;
+    }
     volatile float tiny = 1e-39f;
     volatile float one = 1.0f;
     EXPECT_NE(tiny * one, 0.0f); // the caller's mode is restored

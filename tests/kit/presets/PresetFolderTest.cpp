@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <optional>
@@ -69,9 +72,9 @@ TEST_F(PresetFolder, FollowsTheEnvironment) {
     EXPECT_FALSE(std::filesystem::exists(dir / "new")) << "the home folder is not made either";
 }
 
-// Root may write anywhere, so this case only shows for other users.
+// Root may write anywhere, so there the case runs in a child process as nobody; it is skipped
+// only where no unprivileged user can be had.
 TEST_F(PresetFolder, AHomeWithoutWritePermissionGivesTheTemporaryFolder) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
     unsetenv("KIT_PRESETS");
     unsetenv("XDG_DATA_HOME");
     std::filesystem::create_directories(dir / "T");
@@ -79,10 +82,34 @@ TEST_F(PresetFolder, AHomeWithoutWritePermissionGivesTheTemporaryFolder) {
     std::filesystem::permissions(dir / "H", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     setenv("TMPDIR", (dir / "T").c_str(), 1);
     setenv("HOME", (dir / "H").c_str(), 1);
-    const auto folder = kit::presetFolder(kit::test::kTestDescriptor, kit::test::kTestBrand.presetFolder);
+    const std::filesystem::path expected = dir / "T/Quorvik/com.quorvik.kit-test";
+    auto folder = [] { return kit::presetFolder(kit::test::kTestDescriptor, kit::test::kTestBrand.presetFolder); };
+    if (geteuid() != 0) {
+        const auto found = folder();
+        std::filesystem::permissions(dir / "H", std::filesystem::perms::owner_all);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(*found, expected);
+        return;
+    }
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "root may write into any folder, and there is no user nobody";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    for (const char* sub : {"", "T", "H"}) ASSERT_EQ(chown((dir / sub).c_str(), uid, gid), 0) << sub;
+    // The child's answer: 0 the expected folder, 1 none, 2 another, 3 could not become nobody.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 || geteuid() == 0) _exit(3);
+        const auto found = folder();
+        _exit(!found ? 1 : *found == expected ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
     std::filesystem::permissions(dir / "H", std::filesystem::perms::owner_all);
-    ASSERT_TRUE(folder);
-    EXPECT_EQ(*folder, dir / "T/Quorvik/com.quorvik.kit-test");
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "root may write into any folder, and cannot become nobody here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "as nobody: 1 no folder, 2 another folder";
 }
 
 TEST_F(PresetFolder, AnEmptyKitPresetsCountsAsSet) {

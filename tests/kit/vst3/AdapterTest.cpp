@@ -2,9 +2,11 @@
 // plug-in, and how the plug-in's requests reach the host on the right thread.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "kit/vst3/ClassId.h"
 #include "kit/vst3/PluginFactory.h"
@@ -15,6 +17,30 @@ namespace kit::test::vst3 {
 namespace {
 
 using Edit = ComponentHandler::Edit;
+
+// What a CLAP builder is handed, as text.
+struct MenuRecord {
+    std::string seen;
+    static bool add(const clap_context_menu_builder* b, clap_context_menu_item_kind_t kind, const void* data) {
+        std::string& s = static_cast<MenuRecord*>(b->ctx)->seen;
+        if (kind == CLAP_CONTEXT_MENU_ITEM_ENTRY) {
+            const auto* e = static_cast<const clap_context_menu_entry*>(data);
+            s += std::string("entry ") + e->label + " #" + std::to_string(e->action_id) + (e->is_enabled ? "" : " off");
+        } else if (kind == CLAP_CONTEXT_MENU_ITEM_CHECK_ENTRY) {
+            const auto* e = static_cast<const clap_context_menu_check_entry*>(data);
+            s += std::string("check ") + e->label + " #" + std::to_string(e->action_id) +
+                 (e->is_checked ? " on" : "") + (e->is_enabled ? "" : " off");
+        } else if (kind == CLAP_CONTEXT_MENU_ITEM_BEGIN_SUBMENU) {
+            const auto* m = static_cast<const clap_context_menu_submenu*>(data);
+            s += std::string("begin ") + m->label + (m->is_enabled ? "" : " off");
+        } else {
+            s += kind == CLAP_CONTEXT_MENU_ITEM_SEPARATOR ? "-" : kind == CLAP_CONTEXT_MENU_ITEM_END_SUBMENU ? "end" : "?";
+        }
+        s += "; ";
+        return true;
+    }
+    static bool supports(const clap_context_menu_builder*, clap_context_menu_item_kind_t) { return true; }
+};
 
 class Adapter : public ::testing::Test {
 protected:
@@ -188,6 +214,20 @@ TEST_F(Adapter, ActivationAndProcessingFollowTheHost) {
     EXPECT_FALSE(fake->active);
 }
 
+TEST_F(Adapter, TheProcessModeReachesThePluginAsItsRenderMode) {
+    struct Case {
+        int32 processMode;
+        int32_t renderMode;
+    };
+    const Case cases[] = {{kOffline, CLAP_RENDER_OFFLINE}, {kRealtime, CLAP_RENDER_REALTIME},
+                          {kPrefetch, CLAP_RENDER_REALTIME}, {kOffline, CLAP_RENDER_OFFLINE}};
+    for (const Case& c : cases) {
+        ProcessSetup setup{c.processMode, kSample32, 256, 48000};
+        ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
+        EXPECT_EQ(fake->renderMode, c.renderMode) << "process mode " << c.processMode;
+    }
+}
+
 TEST_F(Adapter, PluginEditsReachTheHandlerOnTheMainThreadInOrder) {
     start();
     fake->queueEdit(kFakeLevel, 0.25);
@@ -248,6 +288,37 @@ TEST_F(Adapter, ValuesThePluginChangesItselfBecomeEdits) {
     ASSERT_FALSE(handler.restarts.empty());
     EXPECT_EQ(handler.restarts.back(), kParamValuesChanged);
     EXPECT_DOUBLE_EQ(controller->getParamNormalized(kFakeMode), 1.0);
+}
+
+// What the host set is what it knows: when the plug-in later announces its values for a
+// reason of its own (an undo, a preset from its editor), only the value it changed itself is
+// an edit, also where the plug-in holds the host's value in its own steps (Mode 0.4 is step 1,
+// which reads back as 1/3). Inactive the value reaches the plug-in at once, active through
+// the next process call, as hosts send it.
+TEST_F(Adapter, ValuesTheHostSetAreNoEditsWhenThePluginAnnouncesOthers) {
+    auto* params = fake->hostExtension<clap_host_params>(CLAP_EXT_PARAMS);
+    for (const bool active : {false, true}) {
+        if (active) start();
+        for (const ParamValue mode : {0.4, 0.9, 0.1, 0.6}) {
+            handler.edits.clear();
+            const double level = active ? 0.2 : 0.3;
+            ASSERT_EQ(controller->setParamNormalized(kFakeMode, mode), kResultOk);
+            ASSERT_EQ(controller->setParamNormalized(kFakeLevel, level), kResultOk);
+            if (active) {
+                ParamChanges changes;
+                changes.add(kFakeMode, 0, mode);
+                changes.add(kFakeLevel, 0, level);
+                AudioBlock block(64);
+                processOnAudioThread(block.data(64, &changes));
+            }
+            ASSERT_EQ(fake->mode, std::floor(mode * 4)) << mode;
+            fake->level = 0.75;
+            params->rescan(fake->host, CLAP_PARAM_RESCAN_VALUES);
+            idle();
+            const std::vector<Edit> expected{{'b', kFakeLevel, 0}, {'v', kFakeLevel, 0.75}, {'e', kFakeLevel, 0}};
+            EXPECT_EQ(handler.edits, expected) << (active ? "active, " : "inactive, ") << "Mode " << mode;
+        }
+    }
 }
 
 TEST_F(Adapter, FlushAndCallbackRequestsAreServedOnTheNextMainThreadCall) {
@@ -353,29 +424,8 @@ TEST_F(Adapter, HostMenusAreMadeForTheOpenViewAndArriveAsClapItems) {
     IPlugView* view = controller->createView(ViewType::kEditor);
     ASSERT_NE(view, nullptr);
 
-    struct Record {
-        std::string seen;
-        static bool add(const clap_context_menu_builder* b, clap_context_menu_item_kind_t kind, const void* data) {
-            std::string& s = static_cast<Record*>(b->ctx)->seen;
-            if (kind == CLAP_CONTEXT_MENU_ITEM_ENTRY) {
-                const auto* e = static_cast<const clap_context_menu_entry*>(data);
-                s += std::string("entry ") + e->label + " #" + std::to_string(e->action_id) + (e->is_enabled ? "" : " off");
-            } else if (kind == CLAP_CONTEXT_MENU_ITEM_CHECK_ENTRY) {
-                const auto* e = static_cast<const clap_context_menu_check_entry*>(data);
-                s += std::string("check ") + e->label + " #" + std::to_string(e->action_id) +
-                     (e->is_checked ? " on" : "") + (e->is_enabled ? "" : " off");
-            } else if (kind == CLAP_CONTEXT_MENU_ITEM_BEGIN_SUBMENU) {
-                const auto* m = static_cast<const clap_context_menu_submenu*>(data);
-                s += std::string("begin ") + m->label + (m->is_enabled ? "" : " off");
-            } else {
-                s += kind == CLAP_CONTEXT_MENU_ITEM_SEPARATOR ? "-" : kind == CLAP_CONTEXT_MENU_ITEM_END_SUBMENU ? "end" : "?";
-            }
-            s += "; ";
-            return true;
-        }
-        static bool supports(const clap_context_menu_builder*, clap_context_menu_item_kind_t) { return true; }
-    } record;
-    const clap_context_menu_builder builder{&record, Record::add, Record::supports};
+    MenuRecord record;
+    const clap_context_menu_builder builder{&record, MenuRecord::add, MenuRecord::supports};
     const auto* ext = fake->hostExtension<clap_host_context_menu>(CLAP_EXT_CONTEXT_MENU);
     ASSERT_NE(ext, nullptr);
     const clap_context_menu_target level{CLAP_CONTEXT_MENU_TARGET_KIND_PARAM, kFakeLevel};
@@ -389,6 +439,45 @@ TEST_F(Adapter, HostMenusAreMadeForTheOpenViewAndArriveAsClapItems) {
     view->release();
     controller->setComponentHandler(nullptr);
     EXPECT_EQ(menu.refs, 1);
+}
+
+// Group ends with no group open are the host's mistake: the builder never sees them, so
+// every submenu it is handed ends once and after it began.
+TEST_F(Adapter, HostMenusWithStrayGroupEndsArriveBalanced) {
+    using I = IContextMenuItem;
+    struct Item {
+        const char* name;
+        int32 flags;
+    };
+    const struct {
+        std::vector<Item> items;
+        const char* seen;
+    } cases[] = {
+        {{{"", I::kIsGroupEnd}, {"Automate", 0}, {"Group", I::kIsGroupStart}, {"Snap", 0}, {"", I::kIsGroupEnd}},
+         "entry Automate #1; begin Group; entry Snap #3; end; "},
+        {{{"", I::kIsGroupEnd}, {"", I::kIsGroupEnd}, {"Open", 0}}, "entry Open #2; "},
+        {{{"Group", I::kIsGroupStart}, {"", I::kIsGroupEnd}, {"", I::kIsGroupEnd}, {"Open", 0}},
+         "begin Group; end; entry Open #3; "},
+    };
+    IPlugView* view = controller->createView(ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    for (const auto& c : cases) {
+        ContextMenu menu;
+        for (const Item& item : c.items) menu.add(item.name, 0, item.flags);
+        controller->setComponentHandler(nullptr);
+        handler.menu = &menu;
+        controller->setComponentHandler(&handler);
+        const auto* ext = fake->hostExtension<clap_host_context_menu>(CLAP_EXT_CONTEXT_MENU);
+        ASSERT_NE(ext, nullptr);
+        MenuRecord record;
+        const clap_context_menu_builder builder{&record, MenuRecord::add, MenuRecord::supports};
+        const clap_context_menu_target level{CLAP_CONTEXT_MENU_TARGET_KIND_PARAM, kFakeLevel};
+        ASSERT_TRUE(ext->populate(fake->host, &level, &builder));
+        EXPECT_EQ(record.seen, c.seen);
+        controller->setComponentHandler(nullptr);
+        handler.menu = nullptr;
+    }
+    view->release();
 }
 
 TEST_F(Adapter, TimersAndDescriptorsRunOnTheFramesRunLoop) {

@@ -173,6 +173,11 @@ const clap_plugin_gui kGui{guiSupported, guiPreferred, guiCreate,     guiDestroy
                            guiTitle,     guiShow,      guiHide};
 
 const clap_plugin_timer_support kTimer{[](const clap_plugin* p, clap_id) { ++self(p)->timerTicks; }};
+const clap_plugin_render kRender{[](const clap_plugin*) { return false; },
+                                 [](const clap_plugin* p, clap_plugin_render_mode mode) {
+                                     self(p)->renderMode = mode;
+                                     return true;
+                                 }};
 const clap_plugin_posix_fd_support kFd{[](const clap_plugin* p, int, clap_posix_fd_flags_t) { ++self(p)->fdCalls; }};
 
 // ---- plug-in ----
@@ -186,6 +191,7 @@ const void* getExtension(const clap_plugin*, const char* id) {
     if (!std::strcmp(id, CLAP_EXT_GUI)) return &kGui;
     if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT)) return &kTimer;
     if (!std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT)) return &kFd;
+    if (!std::strcmp(id, CLAP_EXT_RENDER)) return &kRender;
     return nullptr;
 }
 

@@ -29,6 +29,8 @@ struct FakePlugin {
     bool active = false;
     bool processing = false;
     int activations = 0;
+    // The render mode the host last set; -1 before it set any.
+    int32_t renderMode = -1;
     double sampleRate = 0.0;
     uint32_t maxFrames = 0;
     // Events the next process or flush pushes to the host, then forgets.

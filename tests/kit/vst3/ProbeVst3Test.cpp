@@ -81,6 +81,14 @@ TEST(ProbeVst3Component, BusesFollowTheClapPorts) {
             EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(bus.name)), u"Sidechain");
         }
         EXPECT_EQ(p.component->getBusInfo(kAudio, kInput, c.inputs, bus), kInvalidArgument);
+        // Hosts leave a bus that is not default-active switched off: every main bus is on.
+        for (const BusDirection dir : {kInput, kOutput})
+            for (int32 i = 0; i < p.component->getBusCount(kAudio, dir); ++i) {
+                ASSERT_EQ(p.component->getBusInfo(kAudio, dir, i, bus), kResultOk);
+                const uint32 defaultActive = BusInfo::kDefaultActive;
+                EXPECT_EQ(bus.flags & defaultActive, bus.busType == kMain ? defaultActive : 0u)
+                    << c.cls << (dir == kInput ? " input " : " output ") << i;
+            }
     }
 }
 
