@@ -132,8 +132,10 @@ tresult PLUGIN_API Component::setParamNormalized(ParamID id, ParamValue value) {
     if (index < 0 && !bypass_.owns(id) && !programs_.owns(id)) return kResultFalse;
     if (std::isnan(value)) return kInvalidArgument;
     if (programs_.owns(id)) {
-        if (isMainThread()) toldProgram_ = std::clamp(value, 0.0, 1.0);
-        return loadProgram(value) ? kResultOk : kResultFalse;
+        const bool loaded = loadProgram(value);
+        // The host's value as the program it stands for, as for the plug-in's stepped values.
+        if (isMainThread()) toldProgram_ = programs_.value();
+        return loaded ? kResultOk : kResultFalse;
     }
     if (index < 0) {
         // The host keeps its bypass: the plug-in hears nothing of it.

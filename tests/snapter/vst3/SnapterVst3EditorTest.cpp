@@ -216,6 +216,15 @@ TEST_F(SnapterVst3Editor, APresetChosenInTheEditorMovesTheProgram) {
     MemoryStream after;
     ASSERT_EQ(p.component->getState(&after), kResultOk);
     EXPECT_EQ(after.data, before.data);
+    // A value between the steps stands for the program it falls in: when the plug-in later
+    // tells the host of values it changed on its own (an undo), it tells no program edit.
+    ASSERT_EQ(p.controller->setParamNormalized(program, 0.9), kResultOk);
+    p.handler.edits.clear();
+    parent.sendButton(children[0], true, 1, 558, 24); // Undo
+    parent.sendButton(children[0], false, 1, 558, 24);
+    turns(3);
+    EXPECT_FALSE(p.handler.edits.empty()) << "the undo is told";
+    for (const auto& e : p.handler.edits) EXPECT_NE(e.id, program);
 
     EXPECT_EQ(view->removed(), kResultOk);
     view->setFrame(nullptr);
