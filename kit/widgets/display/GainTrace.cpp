@@ -43,8 +43,8 @@ float gridHeight(Rect r, float range, float g) {
 std::size_t lineGlow(float glow, StrokePass out[3]) {
     std::size_t n = 0;
     if (glow > 0.0f) {
-        out[n++] = {(9.0f * glow + 1.0f) * kLineWidth, 0.1f * glow * glow};
-        out[n++] = {(3.0f * glow + 1.0f) * kLineWidth, 0.3f * glow};
+        out[n++] = {(12.0f * glow + 1.0f) * kLineWidth, 0.12f * glow * glow};
+        out[n++] = {(4.0f * glow + 1.0f) * kLineWidth, 0.3f * glow};
     }
     out[n++] = {kLineWidth, kLineLevel};
     return n;
