@@ -152,6 +152,22 @@ TEST_F(StageLookTest, TrailsLeaveATailBehindWhatMovedAndLongOutlastsShort) {
     EXPECT_GT(longTail.far.b, shortTail.far.b + 20);
 }
 
+// A running host sends silence all the time: the resting 0 dB line is no trail, and the
+// editor draws nothing once it has shown it.
+TEST_F(StageLookTest, SilenceFromARunningHostLeavesNoTrailToDraw) {
+    LookPlugin& p = fresh(0.5f, 0.7f);
+    EditorWindow& w = open();
+    const int shown = w.frameCount();
+    for (int i = 0; i < 30; ++i) {
+        writeEntry(*p.waveform, {0.0f, 0.0f, -1.0}, 12);
+        writeEntry(*p.gain, {0.0f, 0.0f, -1.0}, 12);
+        tick(4);
+    }
+    EXPECT_FALSE(ui::trailShows(p.stage->trail()));
+    EXPECT_FALSE(w.root().isAnimating());
+    EXPECT_EQ(w.frameCount(), shown);
+}
+
 // A steady +12 dB line at y = 70: 1.5, 3.5 and 6.5 units above it only the glow shows.
 TEST_F(StageLookTest, GlowStepsAreToldApartAtAGlance) {
     ScopedEnv env("KIT_SHOT_FRAMES", frames.string());
