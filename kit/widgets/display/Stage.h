@@ -50,6 +50,7 @@ private:
     void showLight(NVGcontext* vg, Rect r);
 
     TraceLight light_;
+    TraceLight noLight_; // for drawing the traces again without their light
     TraceTrail trail_;
     bool live_ = false;   // some trace was live at the last advance
     bool moving_ = false; // the last advance scrolled the picture
