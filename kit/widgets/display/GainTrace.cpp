@@ -38,14 +38,14 @@ float gridHeight(Rect r, float range, float g) {
     return std::round(r.y + r.height * 0.5f - std::clamp(g, -range, range) / range * r.height * 0.5f) + 0.5f;
 }
 
-// The line's passes, widest first: a wide faint halo that grows with the square of the glow
-// (so that Soft and Bright are told apart at a glance), a narrow one, then the line itself.
+// The line's passes, widest first: past Soft a wide halo that grows from nothing (so that
+// Soft and Bright are told apart at a glance), a narrow one, then the line itself. A wide
+// halo costs the light a longer search per pixel, so it is left out where it would not show.
 std::size_t lineGlow(float glow, StrokePass out[3]) {
     std::size_t n = 0;
-    if (glow > 0.0f) {
-        out[n++] = {(12.0f * glow + 1.0f) * kLineWidth, 0.12f * glow * glow};
-        out[n++] = {(4.0f * glow + 1.0f) * kLineWidth, 0.3f * glow};
-    }
+    const float wide = std::max(0.0f, 2.0f * glow - 1.0f);
+    if (wide > 0.0f) out[n++] = {(12.0f * glow + 1.0f) * kLineWidth, 0.12f * wide * wide};
+    if (glow > 0.0f) out[n++] = {(4.0f * glow + 1.0f) * kLineWidth, 0.3f * glow};
     out[n++] = {kLineWidth, kLineLevel};
     return n;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace kit::ui {
 
@@ -14,13 +15,22 @@ float trailKeep(double seconds, float trails) {
 namespace {
 
 // row[x] becomes the largest of row[x] to row[x + reach], in passes that each double what is
-// covered; what lies past the row's end counts as dark.
-void smearLeft(float* __restrict row, int width, int reach) {
+// covered, between the row and a scratch row so that each pass vectorises; what lies past the
+// row's end counts as dark.
+void smearLeft(float* row, float* scratch, int width, int reach) {
+    float* from = row;
+    float* to = scratch;
     for (int covered = 1; covered <= reach;) {
         const int step = std::min(covered, reach + 1 - covered);
-        for (int x = 0; x + step < width; ++x) row[x] = row[x] > row[x + step] ? row[x] : row[x + step];
+        const float* __restrict a = from;
+        float* __restrict b = to;
+        int x = 0;
+        for (; x + step < width; ++x) b[x] = a[x] > a[x + step] ? a[x] : a[x + step];
+        for (; x < width; ++x) b[x] = a[x];
+        std::swap(from, to);
         covered += step;
     }
+    if (from != row) std::copy(from, from + width, row);
 }
 
 } // namespace
@@ -34,15 +44,15 @@ void fadeTrail(TraceTrail& trail, float keep, float scrolled) {
     int end = trail.firstLit;
     for (int k = trail.firstLit; k < trail.endLit; ++k) {
         float* row = trail.level.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(trail.width);
-        smearLeft(row, trail.width, reach);
-        bool lit = false;
+        if (reach > 0) smearLeft(row, trail.scratch.data(), trail.width, reach);
+        float brightest = 0.0f;
         for (int i = 0; i < trail.width; ++i) {
             float v = row[i] * keep;
             v = v < kTrailDark ? 0.0f : v;
             row[i] = v;
-            lit = lit || v > 0.0f;
+            brightest = brightest > v ? brightest : v;
         }
-        if (lit) {
+        if (brightest > 0.0f) {
             first = std::min(first, k);
             end = k + 1;
         }
@@ -57,6 +67,7 @@ void mergeTrail(TraceTrail& trail, TraceLight& light, float strength) {
         trail.width = light.width;
         trail.height = light.height;
         trail.level.assign(size, 0.0f);
+        trail.scratch.assign(static_cast<std::size_t>(light.width), 0.0f);
         trail.firstLit = trail.endLit = 0;
     }
     const bool lightLit = light.firstLit < light.endLit;

@@ -20,6 +20,8 @@ struct TraceTrail {
     int endLit = 0;
     // Pixels the picture has scrolled that the trail has not yet followed.
     float pendingShift = 0.0f;
+    // One row, kept so that following the scroll allocates nothing.
+    std::vector<float> scratch;
 };
 
 // What a moment of light leaves in the trail: a ghost, clearly fainter than the line itself.
