@@ -221,7 +221,8 @@ TEST_F(StageLookTest, TheGainLineStandsApartAndCutsShowAsBoostsDo) {
 // The sound covers the 0 dB line at the left edge, where the grid's numbers are.
 TEST_F(StageLookTest, GridNumbersAndTheReadoutLieOverTheLinesAndTheReadoutBlanksInSilence) {
     ScopedEnv env("KIT_SHOT_FRAMES", frames.string());
-    LookPlugin& p = fresh(0.5f, 0.2f);
+    // Trails Off, so that the display stops as soon as the silence has scrolled in.
+    LookPlugin& p = fresh(0.5f, 0.0f);
     writeEntry(*p.waveform, {-0.9f, 0.9f, -1.0}, 1024);
     writeEntry(*p.gain, {6.0f, 6.0f, -1.0}, 768);
     writeEntry(*p.gain, {-3.0f, -3.0f, -1.0}, 256);
