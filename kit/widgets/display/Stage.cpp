@@ -171,11 +171,13 @@ void Stage::draw(NVGcontext* vg) {
     nvgIntersectScissor(vg, r.x, r.y, r.width, r.height);
     nvgTranslate(vg, r.x, r.y);
     nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE);
+    // Drawn again in the same frame (into the kept picture), the light's images are made
+    // already: the traces draw only what is not light, into a light of no pixels.
     const LayerSize size = stageLayerSize(r, zoom_);
-    resetLight(light_, size.width, size.height, zoom_);
+    TraceLight& light = imagesCurrent_ ? noLight_ : light_;
+    resetLight(light, imagesCurrent_ ? 0 : size.width, imagesCurrent_ ? 0 : size.height, zoom_);
     const Rect inside{0.0f, 0.0f, r.width, r.height};
-    for (auto& t : traces_) t->drawLive(vg, light_, inside, settings_->glow);
-    // Once a frame: drawn again in the same frame, the light shows the image made the first time.
+    for (auto& t : traces_) t->drawLive(vg, light, inside, settings_->glow);
     // The trail takes in only light that moves: a settled picture's would never fade.
     if (!imagesCurrent_ && settings_->trails > 0.0f) mergeTrail(trail_, light_, live_ ? kTrailStrength : 0.0f);
     showLight(vg, r);
