@@ -108,8 +108,8 @@ bool Stage::advance(double dt) {
     // of the same data show the same trail. The picture scrolls its pixel columns by four seconds.
     const float scrolled = static_cast<float>(moved / (kTraceColumns * kTraceColumnSeconds)) *
                            static_cast<float>(pixelColumnCount(rect().width)) * zoom_;
+    // Trails Off keeps nothing of it, moved or not.
     fadeTrail(trail_, trailKeep(moved, settings_->trails), scrolled);
-    if (!(settings_->trails > 0.0f)) fadeTrail(trail_, 0.0f, 0.0f);
     live_ = live;
     moving_ = moved > 0.0;
     hold_ = live ? settings_->trails * 8.0 : std::max(0.0, hold_ - dt);
