@@ -10,11 +10,12 @@
 //             (which waits for the rasteriser to finish the picture and copies it out);
 //   cpu_ms    what the host's main thread itself spent in that tick (CPU time);
 //   stat_ms   the editor's own draw-time average, as its statistics line prints it, with
-//             its tick divider (divider) and the frames of its busiest second (fps);
+//             its tick divider (divider) and the frames of its busiest second (fps); only
+//             with --shots, as the line comes with a picture;
 //   x_silent  time over the silent editor's at the same zoom (traces empty), measured first.
 // Pin it to fewer cores with taskset to see a smaller machine; --plugin=FILE loads another
 // build of the plug-in file; --shots=DIR keeps each run's 75th frame as DIR/<run>.png, to
-// compare the pictures of two builds.
+// compare the pictures of two builds (reading a frame back changes the figures after it).
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -162,9 +164,11 @@ void BM_EditorFrame(benchmark::State& state, Signal signal, bool automated, doub
         return;
     }
     // The statistics line is printed when the editor closes, which it does only while a
-    // picture is asked for.
-    ScopedEnv shot("KIT_SHOT", shotDirectory.empty() ? std::string("/nonexistent/shot.png")
-                                                     : shotDirectory + "/" + run + ".png");
+    // picture is asked for; asking for one reads the 75th frame back, which changes how the
+    // C library's heap behaves in the GL driver from then on, so only --shots asks: the
+    // figures are then the editor's as a host runs it.
+    std::optional<ScopedEnv> shot;
+    if (!shotDirectory.empty()) shot.emplace("KIT_SHOT", shotDirectory + "/" + run + ".png");
     ScopedEnv presets("KIT_PRESETS", freshDirectory("snapter-editor-bench", "presets").string());
     TestHost host;
     PluginInstance p(snapterModule(), host);

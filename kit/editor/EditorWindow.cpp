@@ -12,6 +12,7 @@ extern "C" {
 
 #include "kit/editor/Snapshot.h"
 #include "kit/platform/Clipboard.h"
+#include "kit/platform/DrawingHeap.h"
 #include "kit/platform/Focus.h"
 #include "kit/platform/GuiApi.h"
 #include "kit/platform/WindowErrorGuard.h"
@@ -223,6 +224,7 @@ void EditorWindow::noteAnimatingRegions() {
 
 void EditorWindow::realize() {
     vg_ = nullptr;
+    platform::prepareDrawingHeap();
     if (!hasOpenGl3() || kitNanoVgLoadGl(lookupGl) != 0) return;
     vg_ = nvgCreateGL3(NVG_ANTIALIAS | NVG_STENCIL_STROKES);
     if (vg_) ui::registerFonts(vg_);

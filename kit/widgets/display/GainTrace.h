@@ -3,14 +3,16 @@
 #include <vector>
 
 #include "kit/plugin/TraceRing.h"
+#include "kit/widgets/display/GainReadout.h"
 #include "kit/widgets/display/Trace.h"
 #include "kit/widgets/display/TraceHistory.h"
 
 namespace kit::ui {
 
 // The gain the effect applies over the last four seconds, in decibels: a line over a grid,
-// glowing where it boosts, dim where it cuts, with the display darkened under cuts.
-// Main thread only.
+// brighter than the sound's band and glowing where it boosts or cuts, dim where it rests at
+// 0 dB, with the display darkened under cuts; the grid's numbers and a readout of the last
+// second's largest boost and cut lie over the lines. Main thread only.
 class GainTrace final : public Trace {
 public:
     // A stretch of neighbouring pixel columns darkened by the same amount, level 1 to 8.
@@ -26,7 +28,9 @@ public:
     void advance(double dt) override;
     // Live while the history holds a gain other than 0 dB or the newest entry is not 0 dB.
     bool isLive() const override;
+    double movedSeconds() const override { return reader_.moved; }
     void drawLive(NVGcontext* vg, TraceLight& light, Rect r, float glow) override;
+    void drawOverLight(NVGcontext* vg, Rect r) override;
     void drawPersistent(NVGcontext*, Rect, float) override {}
     bool drawsPersistent() const override { return false; }
 
@@ -39,6 +43,10 @@ public:
     // How dark a cut of gainDb shades the display: 0 (none) to 8.
     static int shadeLevel(float gainDb);
     static void shadeRuns(const std::vector<float>& columns, std::vector<ShadeRun>& out);
+    // How much of the display's brightness a shade level keeps: a cut of 6 dB (level 4) keeps
+    // 60 %, the deepest cuts 20 %.
+    static float shadeKeep(int level);
+    const GainReadout& readout() const { return readout_; }
 
 private:
     const TraceRing& ring_;
@@ -47,6 +55,7 @@ private:
     float running_ = 0.0f;
     TraceReader reader_;
     bool empty_ = true;
+    GainReadout readout_;
     // Kept between frames so drawing allocates nothing.
     std::vector<float> columns_;
     std::vector<ShadeRun> runs_;

@@ -6,6 +6,7 @@
 #include "kit/ui/Colours.h"
 #include "kit/ui/Draw.h"
 #include "kit/ui/WidgetRoot.h"
+#include "kit/widgets/display/TraceHistory.h"
 #include "kit_nanovg_gl.h"
 
 namespace kit::ui {
@@ -93,18 +94,30 @@ Trace* Stage::addTrace(std::unique_ptr<Trace> trace) {
 HelpText Stage::help() const { return {"Stage", "Shows what the plugin does to the sound as it happens.", true}; }
 
 bool Stage::advance(double dt) {
+    imagesCurrent_ = false;
     if (settings_->frozen) return false;
     bool live = false;
-    for (auto& t : traces_) t->advance(dt);
+    double moved = 0.0;
+    for (auto& t : traces_) {
+        t->advance(dt);
+        moved = std::max(moved, t->movedSeconds());
+    }
     for (const auto& t : traces_)
         if ((live = t->isLive())) break;
+    // The trail follows the picture, which moves with the data, not with the frames: frames
+    // of the same data show the same trail. The picture scrolls its pixel columns by four seconds.
+    const float scrolled = static_cast<float>(moved / (kTraceColumns * kTraceColumnSeconds)) *
+                           static_cast<float>(pixelColumnCount(rect().width)) * zoom_;
+    // Trails Off keeps nothing of it, moved or not.
+    fadeTrail(trail_, trailKeep(moved, settings_->trails), scrolled);
+    live_ = live;
+    moving_ = moved > 0.0;
     hold_ = live ? settings_->trails * 8.0 : std::max(0.0, hold_ - dt);
     return true;
 }
 
 void Stage::renderOffscreen(NVGcontext* vg, float zoom, double dt) {
     zoom_ = zoom;
-    imagesCurrent_ = false;
     // The traces read before the layer is made, so they stay current even while no
     // framebuffer can be had.
     if (!advance(dt)) return;
@@ -158,10 +171,18 @@ void Stage::draw(NVGcontext* vg) {
     nvgIntersectScissor(vg, r.x, r.y, r.width, r.height);
     nvgTranslate(vg, r.x, r.y);
     nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE);
+    // Drawn again in the same frame (into the kept picture), the light's images are made
+    // already: the traces draw only what is not light, into a light of no pixels.
     const LayerSize size = stageLayerSize(r, zoom_);
-    resetLight(light_, size.width, size.height, zoom_);
-    for (auto& t : traces_) t->drawLive(vg, light_, {0.0f, 0.0f, r.width, r.height}, settings_->glow);
+    TraceLight& light = imagesCurrent_ ? noLight_ : light_;
+    resetLight(light, imagesCurrent_ ? 0 : size.width, imagesCurrent_ ? 0 : size.height, zoom_);
+    const Rect inside{0.0f, 0.0f, r.width, r.height};
+    for (auto& t : traces_) t->drawLive(vg, light, inside, settings_->glow);
+    // The trail takes in only light that moves: a settled picture's would never fade.
+    if (!imagesCurrent_ && settings_->trails > 0.0f) mergeTrail(trail_, light_, live_ ? kTrailStrength : 0.0f);
     showLight(vg, r);
+    nvgGlobalCompositeOperation(vg, NVG_SOURCE_OVER);
+    for (auto& t : traces_) t->drawOverLight(vg, inside);
     nvgRestore(vg);
 }
 
@@ -204,7 +225,8 @@ void Stage::showLight(NVGcontext* vg, Rect r) {
 
 bool Stage::isAnimating() const {
     if (settings_->frozen) return false;
-    if (hold_ > 0.0) return true;
+    // A trail fades only while data arrives to move it.
+    if (hold_ > 0.0 || (moving_ && trailShows(trail_))) return true;
     for (const auto& t : traces_)
         if (t->isLive()) return true;
     return false;

@@ -4,6 +4,7 @@
 
 #include "kit/state/EditorSettings.h"
 #include "kit/widgets/display/Trace.h"
+#include "kit/widgets/display/TraceTrail.h"
 #include "kit/ui/Widget.h"
 
 struct NVGLUframebuffer;
@@ -16,8 +17,9 @@ struct FramebufferSlot;
 // The live display: a dark rounded area on which its traces draw with additive blending,
 // over a persistence layer (an offscreen picture of the display's size) that fades towards
 // black as fast as the Trails setting says. The traces' lines are drawn on the CPU into the
-// display's light and shown as one image over the rest. Takes no pointer input. Main thread
-// only.
+// display's light and shown as one image over the rest; while Trails is on, the light goes
+// into the light's own persistence layer too, its trail, which fades at the same rate. Takes
+// no pointer input. Main thread only.
 class Stage final : public Widget {
 public:
     // settings: the plug-in's; not owned, it outlives the editor.
@@ -34,10 +36,12 @@ public:
     bool acceptsPointer() const override { return false; }
     HelpText help() const override;
 
-    // The offscreen pass's reading step: unless frozen, the traces take in new data and the
-    // display keeps counting as changing for trails x 8 seconds after its last live data.
-    // Returns false when frozen (the picture holds).
+    // The offscreen pass's reading step: unless frozen, the traces take in new data, the
+    // trail follows and fades by as much as they moved, and the display keeps counting as
+    // changing for trails x 8 seconds after its last live data and while a moving trail still
+    // shows. Returns false when frozen (the picture holds).
     bool advance(double dt);
+    const TraceTrail& trail() const { return trail_; }
 
 private:
     FramebufferSlot* slot_;
@@ -46,6 +50,10 @@ private:
     void showLight(NVGcontext* vg, Rect r);
 
     TraceLight light_;
+    TraceLight noLight_; // for drawing the traces again without their light
+    TraceTrail trail_;
+    bool live_ = false;   // some trace was live at the last advance
+    bool moving_ = false; // the last advance scrolled the picture
     // The images' new content, kept so that drawing allocates nothing.
     std::vector<unsigned char> shadeBytes_, lightBytes_;
     float zoom_ = 1.0f; // the window's, as the last offscreen pass gave it

@@ -21,6 +21,7 @@ struct TraceReader {
     std::uint64_t readCount = 0; // entries consumed
     double accumulator = 0.0;    // seconds of entries not yet closed into a column
     TraceEntry newest;           // the last entry read, made safe to draw
+    double moved = 0.0;          // seconds of entries the last read took in
 };
 
 // An entry as the display shows it: a value that is not finite (a bad sample passed through
@@ -38,11 +39,13 @@ template <class Fold, class Close>
 void readColumns(const TraceRing& ring, TraceReader& reader, Fold&& fold, Close&& closeColumn) {
     // The rate changes only while processing is stopped; a broken one moves no column.
     const double entrySeconds = ring.sampleRate > 0.0 ? ring.framesPerEntry / ring.sampleRate : 0.0;
+    reader.moved = 0.0;
     readTrace(ring, reader.readCount, [&](std::uint64_t, const TraceEntry& raw) {
         const TraceEntry e = drawableEntry(raw);
         fold(e);
         reader.newest = e;
         reader.accumulator += entrySeconds;
+        reader.moved += entrySeconds;
         while (reader.accumulator >= kTraceColumnSeconds) {
             reader.accumulator -= kTraceColumnSeconds;
             closeColumn();

@@ -57,8 +57,10 @@ void resetLight(TraceLight& light, int width, int height, float zoom) {
     height = std::max(0, height);
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (width == light.width && light.level.size() == size) {
-        std::fill(light.level.begin() + static_cast<std::ptrdiff_t>(light.firstLit) * width,
-                  light.level.begin() + static_cast<std::ptrdiff_t>(light.endLit) * width, 0.0f);
+        // A frame that lit nothing leaves firstLit past endLit: nothing to clear.
+        if (light.firstLit < light.endLit)
+            std::fill(light.level.begin() + static_cast<std::ptrdiff_t>(light.firstLit) * width,
+                      light.level.begin() + static_cast<std::ptrdiff_t>(light.endLit) * width, 0.0f);
     } else {
         light.level.assign(size, 0.0f);
     }

@@ -23,6 +23,7 @@ public:
     // Live while the history holds sound, the newest entry is not silent, or the host's
     // transport runs (so the display moves with the song even in silence).
     bool isLive() const override;
+    double movedSeconds() const override { return reader_.moved; }
     void drawLive(NVGcontext* vg, TraceLight& light, Rect r, float glow) override;
     void drawPersistent(NVGcontext*, Rect, float) override {}
     bool drawsPersistent() const override { return false; }

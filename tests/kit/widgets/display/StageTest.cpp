@@ -7,6 +7,7 @@
 #include "kit/widgets/display/Stage.h"
 #include "kit/widgets/display/WaveformTrace.h"
 #include "kit/ui/WidgetRoot.h"
+#include "tests/kit/support/HeadlessCanvas.h"
 #include "tests/kit/widgets/display/RingWriter.h"
 
 namespace kit::test {
@@ -106,6 +107,20 @@ TEST_F(StageTest, ASettledDisplayWakesWhenSoundArrives) {
     ASSERT_FALSE(stage->isAnimating());
     writeEntry(*ring, {0.0f, 0.0f, 8.0});
     EXPECT_TRUE(stage->isAnimating()) << "a running transport";
+}
+
+// A display whose traces all stay dark lights nothing, frame after frame at the same size:
+// clearing the last frame's light must then clear nothing (it once ran past the picture).
+TEST_F(StageTest, FramesThatLightNothingDrawAgainAtTheSameSize) {
+    writeEntry(*ring, {0.0f, 0.0f, -1.0}, 64);
+    HeadlessCanvas canvas;
+    for (int frame = 0; frame < 3; ++frame) {
+        stage->advance(1.0 / 60.0);
+        nvgBeginFrame(canvas.vg(), 600.0f, 400.0f, 1.0f);
+        stage->draw(canvas.vg());
+        nvgEndFrame(canvas.vg());
+        ASSERT_TRUE(trace->empty());
+    }
 }
 
 TEST(StageLayer, SizeIsTheZoomedRectangleRoundedAndAtLeastOnePixel) {

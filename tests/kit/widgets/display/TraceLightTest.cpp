@@ -264,7 +264,9 @@ TEST(TraceLight, CutsDarkenTheLightOfTheTracesDrawnBefore) {
     EXPECT_FLOAT_EQ(cut, 0.28f);
     gain.drawLive(canvas.vg(), light, r, 0.0f);
     nvgEndFrame(canvas.vg());
-    const float keep = 1.0f - static_cast<float>(ui::GainTrace::shadeLevel(-12.0f)) * 0.125f * 0.55f;
+    // A cut of 12 dB shades at level 6 of 8: 60 % of the deepest shade, which keeps 20 %.
+    const float keep = ui::GainTrace::shadeKeep(ui::GainTrace::shadeLevel(-12.0f));
+    EXPECT_FLOAT_EQ(keep, 0.4f);
     EXPECT_FLOAT_EQ(at(light, 100, 80), 0.28f);
     EXPECT_FLOAT_EQ(at(light, 300, 80), 0.28f * keep);
     // What lies beneath is darkened alike, in the cut's columns only.
@@ -275,9 +277,14 @@ TEST(TraceLight, CutsDarkenTheLightOfTheTracesDrawnBefore) {
     ASSERT_EQ(shade.size(), 400u);
     EXPECT_EQ(shade[100], 0);
     EXPECT_EQ(shade[300], static_cast<int>((1.0f - keep) * 255.0f + 0.5f));
-    // The gain line is drawn after the cut, at its own strength: 12 dB down is a quarter of
-    // the height below the middle, where the dim line 1.5 wide lies across rows 149 and 150.
-    EXPECT_FLOAT_EQ(at(light, 300, 149), 0.45f * 0.75f);
+    // The gain line is drawn after the cut, at its own strength, as bright for a cut as for a
+    // boost (1.6, past the accent's full strength): 12 dB down is a quarter of the height
+    // below the middle, where the line 1.5 wide lies across rows 149 and 150.
+    EXPECT_FLOAT_EQ(at(light, 300, 149), 1.6f * 0.75f);
+    // Where it rests at 0 dB, in the older half, it is a dim hairline across rows 99 and 100,
+    // over the sound's band, and no brighter fringe runs along it.
+    EXPECT_FLOAT_EQ(at(light, 100, 99), 0.28f + 0.45f * 0.75f);
+    EXPECT_FLOAT_EQ(at(light, 100, 98), 0.28f);
 }
 
 } // namespace

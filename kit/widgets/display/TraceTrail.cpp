@@ -1,0 +1,100 @@
+#include "kit/widgets/display/TraceTrail.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+namespace kit::ui {
+
+float trailKeep(double seconds, float trails) {
+    if (!(trails > 0.0f)) return 0.0f;
+    return static_cast<float>(std::exp(-std::max(0.0, seconds) / (2.0 * static_cast<double>(trails))));
+}
+
+namespace {
+
+// row[x] becomes the largest of row[x] to row[x + reach], in passes that each double what is
+// covered, between the row and a scratch row so that each pass vectorises; what lies past the
+// row's end counts as dark.
+void smearLeft(float* row, float* scratch, int width, int reach) {
+    float* from = row;
+    float* to = scratch;
+    for (int covered = 1; covered <= reach;) {
+        const int step = std::min(covered, reach + 1 - covered);
+        const float* __restrict a = from;
+        float* __restrict b = to;
+        int x = 0;
+        for (; x + step < width; ++x) b[x] = a[x] > a[x + step] ? a[x] : a[x + step];
+        for (; x < width; ++x) b[x] = a[x];
+        std::swap(from, to);
+        covered += step;
+    }
+    if (from != row) std::copy(from, from + width, row);
+}
+
+} // namespace
+
+void fadeTrail(TraceTrail& trail, float keep, float scrolled) {
+    // A dark trail has nothing to follow the picture with.
+    trail.pendingShift = trailShows(trail) ? trail.pendingShift + std::max(0.0f, scrolled) : 0.0f;
+    const int reach = std::min(static_cast<int>(trail.pendingShift), trail.width);
+    trail.pendingShift = reach < trail.width ? trail.pendingShift - static_cast<float>(reach) : 0.0f;
+    int first = trail.endLit;
+    int end = trail.firstLit;
+    for (int k = trail.firstLit; k < trail.endLit; ++k) {
+        float* row = trail.level.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(trail.width);
+        if (reach > 0) smearLeft(row, trail.scratch.data(), trail.width, reach);
+        float brightest = 0.0f;
+        for (int i = 0; i < trail.width; ++i) {
+            float v = row[i] * keep;
+            v = v < kTrailDark ? 0.0f : v;
+            row[i] = v;
+            brightest = brightest > v ? brightest : v;
+        }
+        if (brightest > 0.0f) {
+            first = std::min(first, k);
+            end = k + 1;
+        }
+    }
+    trail.firstLit = first < end ? first : 0;
+    trail.endLit = first < end ? end : 0;
+}
+
+void mergeTrail(TraceTrail& trail, TraceLight& light, float strength) {
+    const std::size_t size = static_cast<std::size_t>(light.width) * static_cast<std::size_t>(light.height);
+    if (trail.width != light.width || trail.height != light.height || trail.level.size() != size) {
+        trail.width = light.width;
+        trail.height = light.height;
+        trail.level.assign(size, 0.0f);
+        trail.scratch.assign(static_cast<std::size_t>(light.width), 0.0f);
+        trail.firstLit = trail.endLit = 0;
+    }
+    const bool lightLit = light.firstLit < light.endLit;
+    const bool takes = strength > 0.0f && lightLit;
+    if (!trailShows(trail) && !takes) return;
+    // The rows the trail holds, and those it takes in.
+    int first = trailShows(trail) ? trail.firstLit : light.firstLit;
+    int end = trailShows(trail) ? trail.endLit : light.endLit;
+    if (takes) {
+        first = std::min(first, light.firstLit);
+        end = std::max(end, light.endLit);
+    }
+    const std::size_t from = static_cast<std::size_t>(first) * static_cast<std::size_t>(light.width);
+    const std::size_t to = static_cast<std::size_t>(end) * static_cast<std::size_t>(light.width);
+    float* __restrict t = trail.level.data();
+    float* __restrict l = light.level.data();
+    // Comparisons rather than std::max, so that the loop vectorises.
+    for (std::size_t i = from; i < to; ++i) {
+        const float ghost = l[i] * strength;
+        const float kept = t[i] > ghost ? t[i] : ghost;
+        t[i] = kept;
+        l[i] = l[i] > kept ? l[i] : kept;
+    }
+    trail.firstLit = first;
+    trail.endLit = end;
+    light.firstLit = lightLit ? std::min(light.firstLit, first) : first;
+    light.endLit = lightLit ? std::max(light.endLit, end) : end;
+}
+
+} // namespace kit::ui
