@@ -27,6 +27,45 @@ Vst3Module& snapter() {
     return m;
 }
 
+// The editor's view embedded in a window of the test's own, ticked through the frame's run
+// loop as a host's timer would; removed again at the end.
+struct EmbeddedEditor {
+    explicit EmbeddedEditor(Vst3Plugin& p) : view(p.controller->createView(ViewType::kEditor)), parent(1000, 700) {
+        if (!view || view->setFrame(&frame) != kResultOk || !parent.valid()) return;
+        if (view->attached(reinterpret_cast<void*>(parent.window()), kPlatformTypeX11EmbedWindowID) != kResultOk) return;
+        attached = true;
+        turns(3);
+        const auto children = parent.children();
+        if (children.size() == 1) editor = children[0];
+    }
+    ~EmbeddedEditor() {
+        if (!view) return;
+        if (attached) {
+            EXPECT_EQ(view->removed(), kResultOk);
+        }
+        view->setFrame(nullptr);
+        view->release();
+    }
+    bool valid() const { return editor != 0; }
+    void turns(int n) {
+        for (int i = 0; i < n; ++i) {
+            parent.pump();
+            frame.tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    }
+    void click(int x, int y) {
+        parent.sendButton(editor, true, 1, x, y);
+        parent.sendButton(editor, false, 1, x, y);
+    }
+
+    IPlugView* view;
+    PlugFrame frame;
+    X11Window parent;
+    bool attached = false;
+    unsigned long editor = 0;
+};
+
 class SnapterVst3Editor : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -111,24 +150,10 @@ TEST_F(SnapterVst3Editor, EditsReachTheHandlerAsTheyAreMade) {
     // Every handler call made while the host is inside its answer to an edit is counted.
     p.handler.onEdit = [](const ComponentHandler::Edit&) {};
     ASSERT_TRUE(p.start(48000, 512));
-    IPlugView* view = p.controller->createView(ViewType::kEditor);
-    ASSERT_NE(view, nullptr);
-    PlugFrame frame;
-    ASSERT_EQ(view->setFrame(&frame), kResultOk);
-    X11Window parent(1000, 700);
-    ASSERT_TRUE(parent.valid());
-    ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent.window()), kPlatformTypeX11EmbedWindowID), kResultOk);
-    auto turns = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            parent.pump();
-            frame.tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        }
-    };
-    turns(3);
-    const auto children = parent.children();
-    ASSERT_EQ(children.size(), 1u);
-    const unsigned long editor = children[0];
+    EmbeddedEditor e(p);
+    ASSERT_TRUE(e.valid());
+    X11Window& parent = e.parent;
+    const unsigned long editor = e.editor;
     const ParamID attack = p.paramId("Attack");
     const ParamID lookahead = p.paramId("Lookahead");
 
@@ -137,7 +162,7 @@ TEST_F(SnapterVst3Editor, EditsReachTheHandlerAsTheyAreMade) {
     parent.sendMotion(editor, 86, 490, Button1Mask);
     parent.sendMotion(editor, 86, 470, Button1Mask);
     parent.sendButton(editor, false, 1, 86, 470);
-    turns(3);
+    e.turns(3);
     const auto& edits = p.handler.edits;
     ASSERT_GE(edits.size(), 3u);
     EXPECT_EQ(edits.front(), (ComponentHandler::Edit{'b', attack, 0}));
@@ -154,9 +179,8 @@ TEST_F(SnapterVst3Editor, EditsReachTheHandlerAsTheyAreMade) {
 
     // Lookahead clicked on.
     const std::size_t before = edits.size();
-    parent.sendButton(editor, true, 1, 716, 441);
-    parent.sendButton(editor, false, 1, 716, 441);
-    turns(3);
+    e.click(716, 441);
+    e.turns(3);
     const std::vector<ComponentHandler::Edit> click{{'b', lookahead, 0}, {'v', lookahead, 1.0}, {'e', lookahead, 0}};
     EXPECT_EQ(std::vector<ComponentHandler::Edit>(edits.begin() + static_cast<std::ptrdiff_t>(before), edits.end()),
               click);
@@ -166,11 +190,6 @@ TEST_F(SnapterVst3Editor, EditsReachTheHandlerAsTheyAreMade) {
     EXPECT_EQ(p.handler.nestedRestarts, 0);
     EXPECT_EQ(p.handler.callsFromWithinHostCalls, 0);
     for (std::thread::id t : p.handler.editThreads) EXPECT_EQ(t, std::this_thread::get_id());
-
-    EXPECT_EQ(view->removed(), kResultOk);
-    view->setFrame(nullptr);
-    view->release();
-    pinGraphicsDrivers();
 }
 
 // A factory preset stepped to in the editor moves the host's program change parameter there,
@@ -180,30 +199,14 @@ TEST_F(SnapterVst3Editor, APresetChosenInTheEditorMovesTheProgram) {
     ScopedEnv folder("KIT_PRESETS", presets.string()); // no user presets after the factory ones
     Vst3Plugin p(snapter());
     ASSERT_TRUE(p.valid());
-    IPlugView* view = p.controller->createView(ViewType::kEditor);
-    ASSERT_NE(view, nullptr);
-    PlugFrame frame;
-    ASSERT_EQ(view->setFrame(&frame), kResultOk);
-    X11Window parent(1000, 700);
-    ASSERT_TRUE(parent.valid());
-    ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent.window()), kPlatformTypeX11EmbedWindowID), kResultOk);
-    auto turns = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            parent.pump();
-            frame.tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        }
-    };
-    turns(3);
-    const auto children = parent.children();
-    ASSERT_EQ(children.size(), 1u);
+    EmbeddedEditor e(p);
+    ASSERT_TRUE(e.valid());
     const ParamID program = p.paramId("Program");
     // The preset bar's "<" steps back from no preset to the last, then to the one before
     // (pressed a little apart, or the second press would be a double click).
     for (const auto& [x, expected] : {std::pair{240, 1.0}, std::pair{252, 14.0 / 15.0}}) {
-        parent.sendButton(children[0], true, 1, x, 24);
-        parent.sendButton(children[0], false, 1, x, 24);
-        turns(3);
+        e.click(x, 24);
+        e.turns(3);
         EXPECT_DOUBLE_EQ(p.controller->getParamNormalized(program), expected);
         const auto& edits = p.handler.edits;
         const auto told = std::find(edits.begin(), edits.end(), ComponentHandler::Edit{'v', program, expected});
@@ -220,16 +223,10 @@ TEST_F(SnapterVst3Editor, APresetChosenInTheEditorMovesTheProgram) {
     // tells the host of values it changed on its own (an undo), it tells no program edit.
     ASSERT_EQ(p.controller->setParamNormalized(program, 0.9), kResultOk);
     p.handler.edits.clear();
-    parent.sendButton(children[0], true, 1, 558, 24); // Undo
-    parent.sendButton(children[0], false, 1, 558, 24);
-    turns(3);
+    e.click(558, 24); // Undo
+    e.turns(3);
     EXPECT_FALSE(p.handler.edits.empty()) << "the undo is told";
-    for (const auto& e : p.handler.edits) EXPECT_NE(e.id, program);
-
-    EXPECT_EQ(view->removed(), kResultOk);
-    view->setFrame(nullptr);
-    view->release();
-    pinGraphicsDrivers();
+    for (const auto& edit : p.handler.edits) EXPECT_NE(edit.id, program);
 }
 
 } // namespace
