@@ -10,65 +10,17 @@
 #include <thread>
 
 #include "kit/editor/EditorWindow.h"
-#include "kit/editor/GuiExtension.h"
 #include "kit/editor/Snapshot.h"
-#include "kit/plugin/Plugin.h"
-#include "kit/widgets/display/GainTrace.h"
 #include "kit/widgets/display/Stage.h"
-#include "kit/widgets/display/StageControls.h"
-#include "kit/widgets/display/WaveformTrace.h"
 #include "kit/ui/WidgetRoot.h"
 #include "tests/host/X11Window.h"
+#include "tests/kit/support/DisplayPlugin.h"
 #include "tests/kit/support/EmbeddedEditorTest.h"
-#include "tests/kit/widgets/display/RingWriter.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/host/FrameImage.h"
-#include "tests/kit/support/TestBrand.h"
-
 
 namespace kit::test {
 namespace {
-
-const ParamSpec kParams[] = {
-    {.id = 0, .key = "a", .name = "A", .kind = ParamKind::Plain, .min = 0, .max = 1, .defaultValue = 0},
-};
-const clap_plugin_descriptor kDescriptor{kClapVersion, "test.stage", "Stage Test", "Quorvik", "", "", "", "0.1", "",
-                                         nullptr};
-const glyph::MarkCommand kMark[] = {{0, 0.1f, 0.5f, 0, 0, 0, 0}, {1, 0.9f, 0.5f, 0, 0, 0, 0}};
-
-const Brand kBrand = testBrand(kLavender, {kMark, 2});
-const ProductDefinition kProduct{
-    .descriptor = &kDescriptor, .params = kParams, .brand = kBrand, .editor = editorWindowSupport()};
-
-// The display: 360 x 200 at (20, 20), so 361 pixel columns of about 2.84 history columns;
-// its middle (0 dB, silence) at y = 120.
-constexpr ui::Rect kDisplay{20, 20, 360, 200};
-
-// A product whose editor is the display alone, with rings the test writes as the audio
-// thread would, one entry per history column.
-class DisplayPlugin final : public Plugin {
-public:
-    DisplayPlugin() : Plugin(nullptr, kProduct) {}
-    void prepare(double) override {}
-    void processBlock(ProcessBlock&) override {}
-    Size defaultEditorSize() const override { return {400.0f, 240.0f}; }
-    void buildEditor(ui::WidgetRoot& root) override {
-        StageSettings* settings = &editorPorts().settings.editorSettings().stage;
-        stage = root.make<ui::Stage>(root, kDisplay, settings);
-        stage->addTrace(std::make_unique<ui::WaveformTrace>(*waveform));
-        stage->addTrace(std::make_unique<ui::GainTrace>(*gain, 24.0f));
-        controls = root.make<ui::StageControls>(kDisplay, settings);
-        controls->backdrop = true;
-    }
-
-    std::unique_ptr<TraceRing> waveform = columnRing();
-    std::unique_ptr<TraceRing> gain = columnRing();
-    ui::Stage* stage = nullptr;
-    ui::StageControls* controls = nullptr;
-};
-
-// The x of the pixel column that shows history column k.
-int pixelOf(int k) { return static_cast<int>(kDisplay.x) + (k * 361 + 512) / 1024; }
 
 class StageEditorTest : public EmbeddedEditorTest {
 protected:

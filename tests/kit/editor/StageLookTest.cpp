@@ -9,64 +9,16 @@
 #include <memory>
 
 #include "kit/editor/EditorWindow.h"
-#include "kit/editor/GuiExtension.h"
 #include "kit/editor/Snapshot.h"
-#include "kit/plugin/Plugin.h"
-#include "kit/widgets/display/GainTrace.h"
 #include "kit/widgets/display/Stage.h"
-#include "kit/widgets/display/StageControls.h"
-#include "kit/widgets/display/WaveformTrace.h"
 #include "kit/ui/WidgetRoot.h"
 #include "tests/host/FrameImage.h"
+#include "tests/kit/support/DisplayPlugin.h"
 #include "tests/kit/support/EmbeddedEditorTest.h"
-#include "tests/kit/support/TestBrand.h"
-#include "tests/kit/widgets/display/RingWriter.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace kit::test {
 namespace {
-
-const ParamSpec kParams[] = {
-    {.id = 0, .key = "a", .name = "A", .kind = ParamKind::Plain, .min = 0, .max = 1, .defaultValue = 0},
-};
-const clap_plugin_descriptor kDescriptor{kClapVersion, "test.look", "Look Test", "Quorvik", "", "", "", "0.1", "",
-                                         nullptr};
-const glyph::MarkCommand kMark[] = {{0, 0.1f, 0.5f, 0, 0, 0, 0}, {1, 0.9f, 0.5f, 0, 0, 0, 0}};
-const Brand kBrand = testBrand(kLavender, {kMark, 2});
-const ProductDefinition kProduct{
-    .descriptor = &kDescriptor, .params = kParams, .brand = kBrand, .editor = editorWindowSupport()};
-
-// The display: 360 x 200 at (20, 20), 361 pixel columns; with a range of 24 dB the gain g
-// lies at y = 120 - g * 100 / 24 (+12 dB at 70, +6 at 95, -6 at 145).
-constexpr ui::Rect kDisplay{20, 20, 360, 200};
-
-// A product whose editor is the display alone, with rings the test writes as the audio thread
-// would, one entry per history column; the gain trace can be left out.
-class LookPlugin final : public Plugin {
-public:
-    explicit LookPlugin(bool withGain = true) : Plugin(nullptr, kProduct), withGain_(withGain) {}
-    void prepare(double) override {}
-    void processBlock(ProcessBlock&) override {}
-    Size defaultEditorSize() const override { return {400.0f, 240.0f}; }
-    void buildEditor(ui::WidgetRoot& root) override {
-        StageSettings* settings = &stageSettings();
-        stage = root.make<ui::Stage>(root, kDisplay, settings);
-        stage->addTrace(std::make_unique<ui::WaveformTrace>(*waveform));
-        if (withGain_) stage->addTrace(std::make_unique<ui::GainTrace>(*gain, 24.0f));
-        root.make<ui::StageControls>(kDisplay, settings)->backdrop = true;
-    }
-    StageSettings& stageSettings() { return editorPorts().settings.editorSettings().stage; }
-
-    std::unique_ptr<TraceRing> waveform = columnRing();
-    std::unique_ptr<TraceRing> gain = columnRing();
-    ui::Stage* stage = nullptr;
-
-private:
-    bool withGain_;
-};
-
-// The x of the pixel column that shows history column k.
-int pixelOf(int k) { return static_cast<int>(kDisplay.x) + (k * 361 + 512) / 1024; }
 
 bool dark(Rgb c) { return c.r < 8 && c.g < 8 && c.b < 8; }
 // Text in the accent (the lavender's accentText), as the readout draws it.
@@ -88,9 +40,9 @@ protected:
     }
     Plugin& product() override { return *plugin; }
     // A fresh product (the last one's editor closed) with the given look.
-    LookPlugin& fresh(float glow, float trails, bool withGain = true) {
+    DisplayPlugin& fresh(float glow, float trails, bool withGain = true) {
         if (plugin) plugin->closeEditor();
-        plugin = std::make_unique<LookPlugin>(withGain);
+        plugin = std::make_unique<DisplayPlugin>(withGain);
         plugin->stageSettings().glow = glow;
         plugin->stageSettings().trails = trails;
         return *plugin;
@@ -112,7 +64,7 @@ protected:
     }
     FrameImage lastFrame(EditorWindow& w) const { return loadFrame(snapshot::frameFileName(frames.string(), w.frameCount())); }
 
-    std::unique_ptr<LookPlugin> plugin = std::make_unique<LookPlugin>();
+    std::unique_ptr<DisplayPlugin> plugin = std::make_unique<DisplayPlugin>();
     std::filesystem::path frames;
 };
 
@@ -124,7 +76,7 @@ TEST_F(StageLookTest, TrailsLeaveATailBehindWhatMovedAndLongOutlastsShort) {
         Rgb older, near, far;
     };
     auto tailWith = [&](float trails) {
-        LookPlugin& p = fresh(0.0f, trails);
+        DisplayPlugin& p = fresh(0.0f, trails);
         writeEntry(*p.gain, {0.0f, 0.0f, -1.0}, 1024);
         writeEntry(*p.gain, {12.0f, 12.0f, -1.0}, 16);
         EditorWindow& w = open();
@@ -155,7 +107,7 @@ TEST_F(StageLookTest, TrailsLeaveATailBehindWhatMovedAndLongOutlastsShort) {
 // A running host sends silence all the time: the resting 0 dB line is no trail, and the
 // editor draws nothing once it has shown it.
 TEST_F(StageLookTest, SilenceFromARunningHostLeavesNoTrailToDraw) {
-    LookPlugin& p = fresh(0.5f, 0.7f);
+    DisplayPlugin& p = fresh(0.5f, 0.7f);
     EditorWindow& w = open();
     const int shown = w.frameCount();
     for (int i = 0; i < 30; ++i) {
@@ -175,7 +127,7 @@ TEST_F(StageLookTest, GlowStepsAreToldApartAtAGlance) {
         Rgb close, mid, wide;
     };
     auto haloWith = [&](float glow) {
-        LookPlugin& p = fresh(glow, 0.0f);
+        DisplayPlugin& p = fresh(glow, 0.0f);
         writeEntry(*p.gain, {12.0f, 12.0f, -1.0}, 1024);
         EditorWindow& w = open();
         nextFrame(w);
@@ -197,7 +149,7 @@ TEST_F(StageLookTest, GlowStepsAreToldApartAtAGlance) {
 // The sound at 0.8 all along; the gain +6 dB in the older half, -6 dB in the newer.
 TEST_F(StageLookTest, TheGainLineStandsApartAndCutsShowAsBoostsDo) {
     ScopedEnv env("KIT_SHOT_FRAMES", frames.string());
-    LookPlugin& p = fresh(0.5f, 0.0f);
+    DisplayPlugin& p = fresh(0.5f, 0.0f);
     writeEntry(*p.waveform, {-0.8f, 0.8f, -1.0}, 1024);
     writeEntry(*p.gain, {6.0f, 6.0f, -1.0}, 512);
     writeEntry(*p.gain, {-6.0f, -6.0f, -1.0}, 512);
@@ -222,7 +174,7 @@ TEST_F(StageLookTest, TheGainLineStandsApartAndCutsShowAsBoostsDo) {
 TEST_F(StageLookTest, GridNumbersAndTheReadoutLieOverTheLinesAndTheReadoutBlanksInSilence) {
     ScopedEnv env("KIT_SHOT_FRAMES", frames.string());
     // Trails Off, so that the display stops as soon as the silence has scrolled in.
-    LookPlugin& p = fresh(0.5f, 0.0f);
+    DisplayPlugin& p = fresh(0.5f, 0.0f);
     writeEntry(*p.waveform, {-0.9f, 0.9f, -1.0}, 1024);
     writeEntry(*p.gain, {6.0f, 6.0f, -1.0}, 768);
     writeEntry(*p.gain, {-3.0f, -3.0f, -1.0}, 256);
@@ -262,7 +214,7 @@ TEST_F(StageLookTest, GridNumbersAndTheReadoutLieOverTheLinesAndTheReadoutBlanks
 // clear the last one's light without running past the picture.
 TEST_F(StageLookTest, ADisplayWhoseTracesStayDarkDrawsFrameAfterFrame) {
     ScopedEnv env("KIT_SHOT_FRAMES", frames.string());
-    LookPlugin& p = fresh(0.5f, 0.2f, false);
+    DisplayPlugin& p = fresh(0.5f, 0.2f, false);
     writeEntry(*p.waveform, {0.0f, 0.0f, -1.0}, 1024);
     EditorWindow& w = open();
     const int first = w.frameCount();

@@ -102,15 +102,7 @@ TEST_F(SnapterStress, ThroughClapWithTheEditorOpen) {
         host.serveCallbacks(plugin);
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     };
-    auto turnsFor = [&](std::chrono::milliseconds span) {
-        const auto until = std::chrono::steady_clock::now() + span;
-        while (std::chrono::steady_clock::now() < until) turn();
-    };
-    auto settle = [&] {
-        for (int i = 0; i < 4; ++i) turn();
-        waitBlocks(blocks, 2);
-    };
-    turnsFor(std::chrono::milliseconds(100));
+    turnFor(turn, std::chrono::milliseconds(100));
     const auto children = parent.children();
     ASSERT_EQ(children.size(), 1u);
 
@@ -120,9 +112,9 @@ TEST_F(SnapterStress, ThroughClapWithTheEditorOpen) {
     do {
         // Automation, then the values the plug-in reports against the last ones sent.
         phase.store(StressPhase::automate);
-        turnsFor(std::chrono::duration_cast<std::chrono::milliseconds>(kStressAutomation));
+        turnFor(turn, std::chrono::duration_cast<std::chrono::milliseconds>(kStressAutomation));
         phase.store(StressPhase::quiet);
-        settle();
+        settle(turn, blocks);
         for (std::size_t i = 0; i < infos.size(); ++i)
             if (p.value(infos[i].id) != automated[i]) {
                 ++figures.mismatches;
@@ -137,7 +129,7 @@ TEST_F(SnapterStress, ThroughClapWithTheEditorOpen) {
         // A drag in the editor: one gesture, and the value it ended on is the plug-in's.
         dragAttack(parent, children[0], figures.drags % 2 == 0);
         ++figures.drags;
-        settle();
+        settle(turn, blocks);
         if (heard.begins.exchange(0) != 1 || heard.ends.exchange(0) != 1) {
             ++figures.lostEdits;
             ADD_FAILURE() << "drag " << figures.drags << " did not reach the host as one gesture";
@@ -152,7 +144,7 @@ TEST_F(SnapterStress, ThroughClapWithTheEditorOpen) {
         const std::string& state = states[static_cast<std::size_t>(figures.stateLoads) % states.size()];
         EXPECT_TRUE(p.loadState(state));
         ++figures.stateLoads;
-        settle();
+        settle(turn, blocks);
         if (p.saveState() != state) {
             ++figures.mismatches;
             ADD_FAILURE() << "state " << figures.stateLoads << " saved back changed";

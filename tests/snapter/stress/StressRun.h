@@ -80,4 +80,19 @@ inline void waitBlocks(const std::atomic<std::uint64_t>& blocks, std::uint64_t c
     while (blocks.load() < from + count) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// Turns of the host's main loop (`turn`, one pass of it) for a while.
+template <class Turn>
+void turnFor(Turn& turn, std::chrono::milliseconds span) {
+    const auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until) turn();
+}
+
+// A few turns of the main loop, then two blocks, so that what either side handed the other
+// has arrived.
+template <class Turn>
+void settle(Turn& turn, const std::atomic<std::uint64_t>& blocks) {
+    for (int i = 0; i < 4; ++i) turn();
+    waitBlocks(blocks, 2);
+}
+
 } // namespace kit::test

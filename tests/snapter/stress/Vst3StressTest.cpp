@@ -99,15 +99,7 @@ TEST_F(SnapterStressVst3, ThroughVst3WithTheEditorOpen) {
         p.idle();
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     };
-    auto turnsFor = [&](std::chrono::milliseconds span) {
-        const auto until = std::chrono::steady_clock::now() + span;
-        while (std::chrono::steady_clock::now() < until) turn();
-    };
-    auto settle = [&] {
-        for (int i = 0; i < 4; ++i) turn();
-        waitBlocks(blocks, 2);
-    };
-    turnsFor(std::chrono::milliseconds(100));
+    turnFor(turn, std::chrono::milliseconds(100));
     const auto children = parent.children();
     ASSERT_EQ(children.size(), 1u);
 
@@ -119,12 +111,12 @@ TEST_F(SnapterStressVst3, ThroughVst3WithTheEditorOpen) {
         // Automation, told to the controller afterwards as hosts do, then the values the
         // controller reports against the last ones sent.
         phase.store(StressPhase::automate);
-        turnsFor(std::chrono::duration_cast<std::chrono::milliseconds>(kStressAutomation));
+        turnFor(turn, std::chrono::duration_cast<std::chrono::milliseconds>(kStressAutomation));
         phase.store(StressPhase::quiet);
         waitBlocks(blocks, 2);
         for (std::size_t i = 0; i < automatable.size(); ++i)
             p.controller->setParamNormalized(automatable[i].id, automated[i]);
-        settle();
+        settle(turn, blocks);
         for (std::size_t i = 0; i < automatable.size(); ++i) {
             const ParamValue now = p.controller->getParamNormalized(automatable[i].id);
             if (std::abs(now - automated[i]) > 1e-9) {
@@ -142,7 +134,7 @@ TEST_F(SnapterStressVst3, ThroughVst3WithTheEditorOpen) {
         // A drag in the editor: one gesture, and the value it ended on is the controller's.
         dragAttack(parent, children[0], figures.drags % 2 == 0);
         ++figures.drags;
-        settle();
+        settle(turn, blocks);
         if (edits.size() < 2 || edits.front() != ComponentHandler::Edit{'b', attack, 0} ||
             edits.back() != ComponentHandler::Edit{'e', attack, 0}) {
             ++figures.lostEdits;
@@ -167,7 +159,7 @@ TEST_F(SnapterStressVst3, ThroughVst3WithTheEditorOpen) {
         EXPECT_EQ(p.component->setState(&forComponent), kResultOk);
         EXPECT_EQ(p.controller->setComponentState(&forController), kResultOk);
         ++figures.stateLoads;
-        settle();
+        settle(turn, blocks);
         if (saved(p.component) != state) {
             ++figures.mismatches;
             ADD_FAILURE() << "state " << figures.stateLoads << " saved back changed";
