@@ -212,14 +212,8 @@ void EditorWindow::tick() {
 }
 
 void EditorWindow::noteAnimatingRegions() {
-    for (const auto& w : root_.widgets()) {
-        if (!w->isAnimating()) continue;
-        const ui::Rect& r = w->rect();
-        if (std::none_of(regions_.begin(), regions_.end(), [&](const ui::Rect& q) {
-                return q.x == r.x && q.y == r.y && q.width == r.width && q.height == r.height;
-            }))
-            regions_.push_back(r);
-    }
+    for (const auto& w : root_.widgets())
+        if (w->isAnimating()) ui::noteRegion(regions_, w->rect());
 }
 
 void EditorWindow::realize() {
@@ -232,9 +226,9 @@ void EditorWindow::realize() {
 
 void EditorWindow::unrealize() {
     root_.releaseFramebuffers();
-    if (backdrop_) nvgluDeleteFramebuffer(backdrop_);
-    backdrop_ = nullptr;
-    backdropFresh_ = false;
+    if (canvas_) nvgluDeleteFramebuffer(canvas_);
+    canvas_ = nullptr;
+    canvasSize_ = {};
     if (vg_) nvgDeleteGL3(vg_);
     vg_ = nullptr;
 }
@@ -253,56 +247,42 @@ void EditorWindow::drawGrip() {
     }
 }
 
-// The picture just drawn, drawn once more into the backdrop. Drawn after the window's
-// picture and shown only from the next frame on, so that neither waits for the other to be
-// finished.
-void EditorWindow::keepBackdrop(PixelSize px) {
-    const int w = static_cast<int>(px.width);
-    const int h = static_cast<int>(px.height);
-    if (backdrop_ && (backdropSize_.width != px.width || backdropSize_.height != px.height)) {
-        nvgluDeleteFramebuffer(backdrop_);
-        backdrop_ = nullptr;
-    }
-    if (!backdrop_) backdrop_ = nvgluCreateFramebuffer(vg_, w, h, NVG_IMAGE_NEAREST);
-    backdropSize_ = px;
-    if (!backdrop_) return;
-    nvgluBindFramebuffer(backdrop_);
-    glViewport(0, 0, w, h);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    const ui::Point W = root_.size();
-    nvgBeginFrame(vg_, W.x, W.y, static_cast<float>(zoom_));
-    root_.draw(vg_, 0.0);
-    drawGrip();
-    nvgEndFrame(vg_);
-    nvgluBindFramebuffer(nullptr);
-    backdropFresh_ = true;
+// The canvas at the window's size, made anew (then `made` is set) when the size changed;
+// null if the context cannot make one.
+NVGLUframebuffer* EditorWindow::canvas(PixelSize px, bool& made) {
+    made = false;
+    if (canvas_ && canvasSize_.width == px.width && canvasSize_.height == px.height) return canvas_;
+    if (canvas_) nvgluDeleteFramebuffer(canvas_);
+    canvas_ = nvgluCreateFramebuffer(vg_, static_cast<int>(px.width), static_cast<int>(px.height), NVG_IMAGE_NEAREST);
+    canvasSize_ = canvas_ ? px : PixelSize{};
+    made = canvas_ != nullptr;
+    return canvas_;
 }
 
-// The kept picture, pixel for pixel over the whole window.
-void EditorWindow::drawBackdrop(PixelSize px) {
-    const float w = static_cast<float>(px.width / zoom_);
-    const float h = static_cast<float>(px.height / zoom_);
-    nvgSave(vg_);
-    nvgGlobalCompositeOperation(vg_, NVG_COPY);
-    nvgShapeAntiAlias(vg_, 0);
-    nvgBeginPath(vg_);
-    nvgRect(vg_, 0.0f, 0.0f, w, h);
-    nvgFillPaint(vg_, nvgImagePattern(vg_, 0.0f, 0.0f, w, h, 0.0f, backdrop_->image, 1.0f));
-    nvgFill(vg_);
-    nvgRestore(vg_);
-}
-
-void EditorWindow::frame() {
-    // Anything but animation makes the frame whole: input (dirty), or a parameter that moved.
-    bool whole = dirty_;
-    dirty_ = false;
+// A parameter a host moved redraws the widgets that show it. One that no widget shows may
+// show anywhere, so it makes the frame whole, as does a new preset name or A/B slot, which
+// change without a parameter when a host loads a state.
+bool EditorWindow::noteChanges() {
+    bool whole = false;
     const ParamSet& params = ports_.parameters.params();
     for (std::size_t i = 0; i < parameterCache_.size(); ++i) {
         const double v = params.getValue(params.specAt(i).id);
         // NaN on either side compares unequal, so a fresh cache always counts as a change.
-        if (!(v == parameterCache_[i])) whole = true;
+        if (!(v == parameterCache_[i]) && !root_.noteParameterRegions(params.specAt(i).id, regions_)) whole = true;
         parameterCache_[i] = v;
     }
+    const std::string& name = ports_.presets.presetName();
+    const bool slotB = ports_.history.slotBIsLive();
+    if (name != shownPresetName_ || slotB != shownSlotB_) whole = true;
+    shownPresetName_ = name;
+    shownSlotB_ = slotB;
+    return whole;
+}
+
+void EditorWindow::frame() {
+    // Input (dirty) makes the frame whole, and so do changes the widgets cannot place.
+    bool whole = noteChanges() || dirty_;
+    dirty_ = false;
 
     const double now = puglGetTime(world_);
     const double dt = (lastFrameTime_ > 0.0 && !frameDirectory_) ? now - lastFrameTime_ : 1.0 / 60.0;
@@ -324,33 +304,45 @@ void EditorWindow::frame() {
     if (vg_) root_.renderOffscreen(vg_, static_cast<float>(zoom_), dt);
 
     const PixelSize px = size();
+    const int w = static_cast<int>(px.width);
+    const int h = static_cast<int>(px.height);
     whole = whole || px.width != lastFrameSize_.width || px.height != lastFrameSize_.height || root_.helpMode ||
             root_.popup() || root_.editing();
-    // Animation alone: the animating widgets over the last whole picture, once it is kept;
-    // every so often the picture is drawn and kept anew.
-    const bool partial = !whole && backdropFresh_ && framesSinceWhole_ < kPartialFramesBetweenWhole;
-    const bool keep = !whole && !partial;
-    if (!partial) backdropFresh_ = false;
+    if (!vg_) {
+        glViewport(0, 0, w, h);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        return;
+    }
+    // The picture is drawn into the canvas and copied to the window, so that a partial frame
+    // has the last picture to draw over, whatever the window's buffers hold after a swap.
+    // Without a canvas every frame is drawn whole into the window.
+    bool made = false;
+    NVGLUframebuffer* target = canvas(px, made);
+    // Every so often the picture is drawn whole anyway, for state the window does not watch.
+    const bool partial = !whole && !made && target && framesSinceWhole_ < kPartialFramesBetweenWhole;
     framesSinceWhole_ = partial ? framesSinceWhole_ + 1 : 0;
-    glViewport(0, 0, static_cast<GLsizei>(px.width), static_cast<GLsizei>(px.height));
+    nvgluBindFramebuffer(target);
+    glViewport(0, 0, w, h);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(partial ? GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (!vg_) return;
 
     const ui::Point W = root_.size();
     nvgBeginFrame(vg_, W.x, W.y, static_cast<float>(zoom_));
     if (partial) {
-        drawBackdrop(px);
         noteAnimatingRegions();
         root_.drawRegions(vg_, dt, regions_, static_cast<float>(zoom_));
         ++partialFrames_;
     } else {
         root_.draw(vg_, dt);
         drawGrip();
-        regions_.clear();
     }
+    regions_.clear();
     nvgEndFrame(vg_);
-    if (keep) keepBackdrop(px);
+    if (target) {
+        nvgluBindFramebuffer(nullptr);
+        kitNanoVgShowFramebuffer(target, w, h);
+    }
     lastFrameSize_ = px;
 
     const double t = puglGetTime(world_) - now;

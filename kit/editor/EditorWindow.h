@@ -19,10 +19,12 @@ namespace kit {
 // with NanoVG, paced by the host's timer. Sizes the host sees are pixels; everything
 // inside is logical units (pixels = lround(logical x zoom)).
 //
-// Any change but animation (input, a parameter, a size, the help overlay, a popup, a text
-// edit) redraws the window whole. A frame asked for by animation alone draws the last whole
-// picture, kept offscreen, and over it only the animating widgets' rectangles; every 30th
-// such frame is drawn whole and kept anew, for state the window does not watch.
+// The picture is drawn into an offscreen canvas that keeps it between frames, and copied to
+// the window. Input, a size, the help overlay, a popup, a text edit, a parameter no widget
+// shows, a new preset name or A/B slot redraw it whole. A frame asked for by animation or by
+// parameters a host moved redraws only the rectangles of the animating widgets and of the
+// widgets that show those parameters; every 30th such frame is drawn whole, for state the
+// window does not watch.
 // Main thread only.
 class EditorWindow final : public Editor {
 public:
@@ -45,7 +47,7 @@ public:
     ui::WidgetRoot& root() { return root_; }
     ui::PresetUiState& presetUi() { return presetUi_; }
     int frameCount() const { return frameCount_; }
-    // Frames that redrew only the animating widgets.
+    // Frames that redrew only some widgets.
     int partialFrameCount() const { return partialFrames_; }
 
 private:
@@ -58,8 +60,8 @@ private:
     void frame();
     void noteAnimatingRegions();
     void drawGrip();
-    void keepBackdrop(PixelSize size);
-    void drawBackdrop(PixelSize size);
+    NVGLUframebuffer* canvas(PixelSize size, bool& made);
+    bool noteChanges();
     void frameShots();
     void pointerPress(double x, double y, unsigned modifiers);
     void pointerRelease(unsigned button, double x, double y, unsigned modifiers);
@@ -85,14 +87,15 @@ private:
     int partialFrames_ = 0;
     int framesSinceWhole_ = 0;
     PixelSize lastFrameSize_{};
-    // The last kept whole picture, fresh while the window shows it but for the animating
-    // widgets.
-    NVGLUframebuffer* backdrop_ = nullptr;
-    PixelSize backdropSize_{};
-    bool backdropFresh_ = false;
-    // The rectangles of the widgets that animated since the last whole frame: all of them
-    // differ from the backdrop, so partial frames redraw them all.
+    // What the window shows, kept for the next frame.
+    NVGLUframebuffer* canvas_ = nullptr;
+    PixelSize canvasSize_{};
+    // The rectangles the next partial frame redraws: of the widgets that animate, noted at the
+    // tick that asked for the frame and again at the frame, and of the widgets that show a
+    // parameter that moved.
     std::vector<ui::Rect> regions_;
+    std::string shownPresetName_;
+    bool shownSlotB_ = false;
     unsigned tickCount_ = 0;
     double drawTimeAverage_ = 0.0;
     bool drawTimeValid_ = false;

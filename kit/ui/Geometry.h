@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kit::ui {
 
@@ -30,6 +32,14 @@ inline Rect wholePixels(const Rect& r, float zoom) {
     const float x0 = std::floor(r.x * zoom), y0 = std::floor(r.y * zoom);
     const float x1 = std::ceil((r.x + r.width) * zoom), y1 = std::ceil((r.y + r.height) * zoom);
     return {x0 / zoom, y0 / zoom, (x1 - x0) / zoom, (y1 - y0) / zoom};
+}
+
+// Adds r to the regions to redraw, unless they hold it already.
+inline void noteRegion(std::vector<Rect>& regions, const Rect& r) {
+    if (std::none_of(regions.begin(), regions.end(), [&](const Rect& q) {
+            return q.x == r.x && q.y == r.y && q.width == r.width && q.height == r.height;
+        }))
+        regions.push_back(r);
 }
 
 } // namespace kit::ui

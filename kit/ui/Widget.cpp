@@ -7,6 +7,10 @@ void Widget::tick(double) {}
 bool Widget::isAnimating() const { return false; }
 bool Widget::acceptsPointer() const { return true; }
 ParamBinding Widget::boundParameter() const { return {}; }
+bool Widget::showsParameter(std::uint32_t id) const {
+    const ParamBinding bound = boundParameter();
+    return bound.valid && bound.id == id;
+}
 HelpText Widget::help() const { return {}; }
 void Widget::press(Point, bool) {}
 void Widget::drag(Point, bool) {}

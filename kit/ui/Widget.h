@@ -45,6 +45,10 @@ public:
     virtual bool isAnimating() const;
     virtual bool acceptsPointer() const;
     virtual ParamBinding boundParameter() const;
+    // Whether the picture shows the parameter's value: the window redraws only the widgets
+    // that show a parameter a host moved. A widget whose picture follows parameters other than
+    // its bound one says so here.
+    virtual bool showsParameter(std::uint32_t id) const;
     virtual HelpText help() const;
     virtual void press(Point pos, bool fine);
     virtual void drag(Point pos, bool fine);

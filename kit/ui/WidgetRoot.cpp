@@ -90,6 +90,16 @@ void WidgetRoot::drawRegions(NVGcontext* vg, double dt, const std::vector<Rect>&
     }
 }
 
+bool WidgetRoot::noteParameterRegions(std::uint32_t id, std::vector<Rect>& regions) const {
+    bool shown = false;
+    for (const auto& w : widgets_) {
+        if (!w->showsParameter(id)) continue;
+        shown = true;
+        noteRegion(regions, w->rect());
+    }
+    return shown;
+}
+
 bool WidgetRoot::isAnimating() const {
     for (const auto& w : widgets_)
         if (w->isAnimating()) return true;

@@ -60,6 +60,9 @@ public:
     // overlay nor a popup.
     void drawRegions(NVGcontext* vg, double dt, const std::vector<Rect>& regions, float zoom);
     bool isAnimating() const;
+    // Adds the rectangles of the widgets that show the parameter to regions (once each);
+    // false if no widget shows it.
+    bool noteParameterRegions(std::uint32_t id, std::vector<Rect>& regions) const;
 
     void pointerPress(Point pos, bool fine, bool isDouble);
     void pointerRelease();

@@ -16,6 +16,7 @@
     X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                 \
     X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                   \
     X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)               \
+    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                   \
     X(PFNGLBUFFERDATAPROC, glBufferData)                             \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)     \
     X(PFNGLCOMPILESHADERPROC, glCompileShader)                       \
@@ -91,6 +92,7 @@ extern "C" int kitNanoVgGlFunctionCount(void) {
 #define glBindRenderbuffer kitGl.glBindRenderbuffer
 #define glBindVertexArray kitGl.glBindVertexArray
 #define glBlendFuncSeparate kitGl.glBlendFuncSeparate
+#define glBlitFramebuffer kitGl.glBlitFramebuffer
 #define glBufferData kitGl.glBufferData
 #define glCheckFramebufferStatus kitGl.glCheckFramebufferStatus
 #define glCompileShader kitGl.glCompileShader
@@ -133,3 +135,13 @@ extern "C" int kitNanoVgGlFunctionCount(void) {
 #include "nanovg_gl.h"
 #include "nanovg_gl_utils.h"
 
+
+// Pixels copied as they are, rather than drawn again as an image through the fill shader.
+extern "C" void kitNanoVgShowFramebuffer(NVGLUframebuffer* fb, int width, int height) {
+    if (!fb) return;
+    if (defaultFBO == -1) glGetIntegerv(GL_FRAMEBUFFER_BINDING, &defaultFBO);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fb->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFBO);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, defaultFBO);
+}

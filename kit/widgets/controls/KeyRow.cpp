@@ -13,6 +13,13 @@ KeyRow::KeyRow(ParameterPort& parameters, Rect rect, std::vector<Key> keys)
 
 bool KeyRow::isHighlighted(std::size_t) const { return false; }
 
+// Every key shows its own parameter, wherever the pointer is.
+bool KeyRow::showsParameter(std::uint32_t id) const {
+    for (const Key& k : keys_)
+        if (k.spec->id == id) return true;
+    return false;
+}
+
 std::vector<Rect> KeyRow::defaultRects() const {
     const Rect& r = rect();
     const auto n = static_cast<float>(keys_.size());

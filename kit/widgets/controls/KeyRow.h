@@ -38,6 +38,7 @@ public:
     void doubleClick() override;
     HelpText help() const override;
     ParamBinding boundParameter() const override;
+    bool showsParameter(std::uint32_t id) const override;
 
     // The key whose area, widened by half the gap on its right, holds x; else the last key.
     std::size_t keyIndexAt(Point pos) const;

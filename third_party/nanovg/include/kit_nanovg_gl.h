@@ -25,6 +25,8 @@ typedef void (*KitGlProc)(void);
 int kitNanoVgLoadGl(KitGlProc (*lookup)(const char* name));
 /* Number of functions in the table. */
 int kitNanoVgGlFunctionCount(void);
+/* Copies the framebuffer's picture, width x height pixels from the corner, to the window's. */
+void kitNanoVgShowFramebuffer(NVGLUframebuffer* fb, int width, int height);
 
 #ifdef __cplusplus
 }
