@@ -197,7 +197,7 @@ void EditorWindow::tick() {
         layoutShots_ = 0;
     }
     if (!realized_ || !puglGetVisible(view_)) return;
-    bool redraw = dirty_ || frameDirectory_.has_value() ||
+    bool redraw = dirty_ || frameDirectory_.has_value() || shownSlotChanged() ||
                   (root_.isAnimating() && tickCount_ % static_cast<unsigned>(tickDivider_) == 0);
     const ParamSet& params = ports_.parameters.params();
     for (std::size_t i = 0; !redraw && i < parameterCache_.size(); ++i) {
@@ -271,12 +271,14 @@ bool EditorWindow::noteChanges() {
         if (!(v == parameterCache_[i]) && !root_.noteParameterRegions(params.specAt(i).id, regions_)) whole = true;
         parameterCache_[i] = v;
     }
-    const std::string& name = ports_.presets.presetName();
-    const bool slotB = ports_.history.slotBIsLive();
-    if (name != shownPresetName_ || slotB != shownSlotB_) whole = true;
-    shownPresetName_ = name;
-    shownSlotB_ = slotB;
+    if (shownSlotChanged()) whole = true;
+    shownPresetName_ = ports_.presets.presetName();
+    shownSlotB_ = ports_.history.slotBIsLive();
     return whole;
+}
+
+bool EditorWindow::shownSlotChanged() const {
+    return ports_.presets.presetName() != shownPresetName_ || ports_.history.slotBIsLive() != shownSlotB_;
 }
 
 void EditorWindow::frame() {

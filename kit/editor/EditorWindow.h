@@ -62,6 +62,8 @@ private:
     void drawGrip();
     NVGLUframebuffer* canvas(PixelSize size, bool& made);
     bool noteChanges();
+    // Whether the preset's name or the live A/B slot differ from what the window shows.
+    bool shownSlotChanged() const;
     void frameShots();
     void pointerPress(double x, double y, unsigned modifiers);
     void pointerRelease(unsigned button, double x, double y, unsigned modifiers);

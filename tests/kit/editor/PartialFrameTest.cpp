@@ -1,13 +1,12 @@
-// Frames that redraw only the moving display over the kept picture, compared pixel for pixel
-// with a whole frame of the same state drawn next (no new data in between, so the display
-// shows the same): with a menu or the help overlay open over the moving display, after a
-// knob changed and only the display moved since, once a dip of the gain has scrolled away
+// Frames that redraw only the moving display over the picture the canvas keeps, compared pixel
+// for pixel with a whole frame of the same state drawn next (no new data in between, so the
+// display shows the same): with a menu or the help overlay open over the moving display, after
+// a knob changed and only the display moved since, once a dip of the gain has scrolled away
 // (the light shrinks from below), and the kept picture itself at a zoom whose pixels do not
 // fall on whole units. Both frames are drawn by the same code from the same state on the same
 // renderer, so any difference is a region drawn wrongly or not at all; they must match to one
-// level of a channel, no more: the kept picture is drawn into an offscreen RGBA texture, and
-// blending a partly covered edge pixel there may round one level away from blending it in the
-// window's buffer (llvmpipe does so on a few pixels of a knob's arc).
+// level of a channel, no more (llvmpipe was seen to round a few pixels of a knob's arc one
+// level apart when a region is redrawn).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
