@@ -118,6 +118,11 @@ bool Stage::advance(double dt) {
 
 void Stage::renderOffscreen(NVGcontext* vg, float zoom, double dt) {
     zoom_ = zoom;
+    if (!workers_) {
+        workers_ = std::make_unique<WorkerPool>(WorkerPool::helpersForThisMachine());
+        light_.workers = workers_.get();
+        trail_.workers = workers_.get();
+    }
     // The traces read before the layer is made, so they stay current even while no
     // framebuffer can be had.
     if (!advance(dt)) return;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "kit/state/EditorSettings.h"
+#include "kit/ui/WorkerPool.h"
 #include "kit/widgets/display/Trace.h"
 #include "kit/widgets/display/TraceTrail.h"
 #include "kit/ui/Widget.h"
@@ -18,8 +19,9 @@ struct FramebufferSlot;
 // over a persistence layer (an offscreen picture of the display's size) that fades towards
 // black as fast as the Trails setting says. The traces' lines are drawn on the CPU into the
 // display's light and shown as one image over the rest; while Trails is on, the light goes
-// into the light's own persistence layer too, its trail, which fades at the same rate. Takes
-// no pointer input. Main thread only.
+// into the light's own persistence layer too, its trail, which fades at the same rate. From
+// its first offscreen pass on, a few threads of its own share out the light's and the trail's
+// pixels. Takes no pointer input. Main thread only.
 class Stage final : public Widget {
 public:
     // settings: the plug-in's; not owned, it outlives the editor.
@@ -52,6 +54,7 @@ private:
     TraceLight light_;
     TraceLight noLight_; // for drawing the traces again without their light
     TraceTrail trail_;
+    std::unique_ptr<WorkerPool> workers_;
     bool live_ = false;   // some trace was live at the last advance
     bool moving_ = false; // the last advance scrolled the picture
     // The images' new content, kept so that drawing allocates nothing.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/ui/WorkerPool.h"
+
 namespace kit::ui {
 namespace {
 
@@ -74,11 +76,32 @@ void resetLight(TraceLight& light, int width, int height, float zoom) {
 
 namespace {
 
-// Rows [first, end) have been lit.
-void noteLit(TraceLight& light, int first, int end) {
+// Rows [first, end) have been lit, as one part of the columns sees it.
+void noteLit(TraceLight::RowRun& lit, int first, int end) {
     if (first >= end) return;
-    light.firstLit = std::min(light.firstLit, first);
-    light.endLit = std::max(light.endLit, end);
+    lit.first = std::min(lit.first, first);
+    lit.end = std::max(lit.end, end);
+}
+
+// Columns this few are not worth waking the workers for.
+constexpr int kFewestSharedColumns = 64;
+
+// Calls job(columns, part) for the parts of the light's columns, at once if it has workers,
+// then takes in the rows each part lit.
+template <class Job>
+void forEachColumnPart(TraceLight& light, Job&& job) {
+    const unsigned parts = light.workers && light.width >= kFewestSharedColumns ? light.workers->parts() : 1u;
+    if (light.rowRuns.size() < parts) light.rowRuns.resize(parts);
+    light.partLit.assign(parts, {light.height, 0});
+    if (parts == 1)
+        job(PartRange{0, light.width}, 0u);
+    else
+        light.workers->run([&](unsigned part) { job(partRange(light.width, part, parts), part); });
+    for (const TraceLight::RowRun& lit : light.partLit) {
+        if (lit.first >= lit.end) continue;
+        light.firstLit = std::min(light.firstLit, lit.first);
+        light.endLit = std::max(light.endLit, lit.end);
+    }
 }
 
 } // namespace
@@ -86,23 +109,25 @@ void noteLit(TraceLight& light, int first, int end) {
 void addBand(TraceLight& light, const float* top, const float* bottom, std::size_t n, float alpha) {
     if (n < 2) return;
     const float z = light.zoom;
-    for (int i = 0; i < light.width; ++i) {
-        forEachPiece(light, i, n, [&](float a, float b, std::size_t j) {
-            const float share = (b - a) * z;
-            const float t0 = valueAt(top, j, a) * z, t1 = valueAt(top, j, b) * z;
-            const float b0 = valueAt(bottom, j, a) * z, b1 = valueAt(bottom, j, b) * z;
-            const float topLo = std::min(t0, t1), topHi = std::max(t0, t1);
-            const float bottomLo = std::min(b0, b1), bottomHi = std::max(b0, b1);
-            const int first = pixelIndex(std::floor(topLo), light.height);
-            const int end = pixelIndex(std::ceil(bottomHi), light.height);
-            noteLit(light, first, end);
-            for (int k = first; k < end; ++k) {
-                const float c = static_cast<float>(k + 1);
-                const float covered = shareBelow(c, topLo, topHi) - shareBelow(c, bottomLo, bottomHi);
-                if (covered > 0.0f) light.level[static_cast<std::size_t>(k) * light.width + i] += alpha * share * covered;
-            }
-        });
-    }
+    forEachColumnPart(light, [&](PartRange columns, unsigned part) {
+        for (int i = columns.first; i < columns.end; ++i) {
+            forEachPiece(light, i, n, [&](float a, float b, std::size_t j) {
+                const float share = (b - a) * z;
+                const float t0 = valueAt(top, j, a) * z, t1 = valueAt(top, j, b) * z;
+                const float b0 = valueAt(bottom, j, a) * z, b1 = valueAt(bottom, j, b) * z;
+                const float topLo = std::min(t0, t1), topHi = std::max(t0, t1);
+                const float bottomLo = std::min(b0, b1), bottomHi = std::max(b0, b1);
+                const int first = pixelIndex(std::floor(topLo), light.height);
+                const int end = pixelIndex(std::ceil(bottomHi), light.height);
+                noteLit(light.partLit[part], first, end);
+                for (int k = first; k < end; ++k) {
+                    const float c = static_cast<float>(k + 1);
+                    const float covered = shareBelow(c, topLo, topHi) - shareBelow(c, bottomLo, bottomHi);
+                    if (covered > 0.0f) light.level[static_cast<std::size_t>(k) * light.width + i] += alpha * share * covered;
+                }
+            });
+        }
+    });
 }
 
 void addStroke(TraceLight& light, std::span<const float* const> lines, std::size_t n,
@@ -135,17 +160,19 @@ void addStroke(TraceLight& light, std::span<const float* const> lines, std::size
     const std::size_t stride = static_cast<std::size_t>(W + 2 * window);
     light.spanTop.assign(L * stride, kFar);
     light.spanBottom.assign(L * stride, -kFar);
-    for (std::size_t l = 0; l < L; ++l) {
-        for (int i = 0; i < W; ++i) {
-            float& top = light.spanTop[l * stride + static_cast<std::size_t>(i + window)];
-            float& bottom = light.spanBottom[l * stride + static_cast<std::size_t>(i + window)];
-            forEachPiece(light, i, n, [&](float a, float b, std::size_t j) {
-                const float ya = valueAt(lines[l], j, a) * z, yb = valueAt(lines[l], j, b) * z;
-                top = std::min({top, ya, yb});
-                bottom = std::max({bottom, ya, yb});
-            });
+    forEachColumnPart(light, [&](PartRange columns, unsigned) {
+        for (std::size_t l = 0; l < L; ++l) {
+            for (int i = columns.first; i < columns.end; ++i) {
+                float& top = light.spanTop[l * stride + static_cast<std::size_t>(i + window)];
+                float& bottom = light.spanBottom[l * stride + static_cast<std::size_t>(i + window)];
+                forEachPiece(light, i, n, [&](float a, float b, std::size_t j) {
+                    const float ya = valueAt(lines[l], j, a) * z, yb = valueAt(lines[l], j, b) * z;
+                    top = std::min({top, ya, yb});
+                    bottom = std::max({bottom, ya, yb});
+                });
+            }
         }
-    }
+    });
 
     const float clipFrom = clipTop * z, clipTo = clipBottom * z;
     const float reachSquared = farthest * farthest;
@@ -176,30 +203,32 @@ void addStroke(TraceLight& light, std::span<const float* const> lines, std::size
         for (std::size_t p = 0; p < passCount; ++p) lit += reach[p].alpha * std::clamp(reach[p].distance - d, 0.0f, 1.0f);
         light.level[static_cast<std::size_t>(k) * W + i] += inside * lit;
     };
-    std::vector<TraceLight::RowRun>& runs = light.rowRuns;
-    for (int i = 0; i < W; ++i) {
-        // The rows each line comes within reach of near this column, merged where they meet:
-        // the rows between two lines far apart (a band's edges) are never visited.
-        runs.clear();
-        for (std::size_t l = 0; l < L; ++l) {
-            float top = kFar, bottom = -kFar;
-            for (int c = i - window; c <= i + window; ++c) {
-                top = std::min(top, tops[l * stride + c]);
-                bottom = std::max(bottom, bottoms[l * stride + c]);
+    forEachColumnPart(light, [&](PartRange columns, unsigned part) {
+        std::vector<TraceLight::RowRun>& runs = light.rowRuns[part];
+        for (int i = columns.first; i < columns.end; ++i) {
+            // The rows each line comes within reach of near this column, merged where they meet:
+            // the rows between two lines far apart (a band's edges) are never visited.
+            runs.clear();
+            for (std::size_t l = 0; l < L; ++l) {
+                float top = kFar, bottom = -kFar;
+                for (int c = i - window; c <= i + window; ++c) {
+                    top = std::min(top, tops[l * stride + c]);
+                    bottom = std::max(bottom, bottoms[l * stride + c]);
+                }
+                if (top > bottom) continue;
+                const int first = pixelIndex(std::floor(std::max(top - farthest, clipFrom)), light.height);
+                const int end = pixelIndex(std::ceil(std::min(bottom + farthest, clipTo)), light.height);
+                if (first < end) runs.push_back({first, end});
             }
-            if (top > bottom) continue;
-            const int first = pixelIndex(std::floor(std::max(top - farthest, clipFrom)), light.height);
-            const int end = pixelIndex(std::ceil(std::min(bottom + farthest, clipTo)), light.height);
-            if (first < end) runs.push_back({first, end});
+            std::sort(runs.begin(), runs.end(), [](const TraceLight::RowRun& a, const TraceLight::RowRun& b) { return a.first < b.first; });
+            int visited = 0; // the rows above were visited for an earlier run
+            for (const TraceLight::RowRun& run : runs) {
+                noteLit(light.partLit[part], run.first, run.end);
+                for (int k = std::max(run.first, visited); k < run.end; ++k) lightPixel(i, k);
+                visited = std::max(visited, run.end);
+            }
         }
-        std::sort(runs.begin(), runs.end(), [](const TraceLight::RowRun& a, const TraceLight::RowRun& b) { return a.first < b.first; });
-        int visited = 0; // the rows above were visited for an earlier run
-        for (const TraceLight::RowRun& run : runs) {
-            noteLit(light, run.first, run.end);
-            for (int k = std::max(run.first, visited); k < run.end; ++k) lightPixel(i, k);
-            visited = std::max(visited, run.end);
-        }
-    }
+    });
 }
 
 void dimColumns(TraceLight& light, float x, float w, float keep) {

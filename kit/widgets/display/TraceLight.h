@@ -5,6 +5,8 @@
 
 namespace kit::ui {
 
+class WorkerPool;
+
 // The light the traces shine onto the live display, drawn on the CPU into one level per
 // device pixel and shown over the display as one image in the palette's accent colour,
 // added to what lies below. A line of a thousand points costs a software rasteriser such as
@@ -12,7 +14,9 @@ namespace kit::ui {
 //
 // Coordinates are logical units from the display's corner. A line is a list of values y[j],
 // one per column: the polyline through the points (j, y[j]). Light adds up like the additive
-// blending it stands for; a level of 1 is the accent at full strength. Main thread only.
+// blending it stands for; a level of 1 is the accent at full strength. With workers, bands and
+// strokes light their pixel columns in parts at once; each pixel adds up the same either way.
+// Main thread only.
 struct TraceLight {
     int width = 0;     // pixels
     int height = 0;
@@ -30,7 +34,11 @@ struct TraceLight {
         int first;
         int end;
     };
-    std::vector<RowRun> rowRuns;
+    // Per part of the columns: the rows a stroke visits in one column, and the rows lit.
+    std::vector<std::vector<RowRun>> rowRuns;
+    std::vector<RowRun> partLit;
+    // Threads that share out the columns, or null to light them all on the calling thread.
+    WorkerPool* workers = nullptr;
 };
 
 // The image stores level / kLightHeadroom: light up to twice the accent's strength keeps its

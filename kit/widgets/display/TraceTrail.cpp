@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "kit/ui/WorkerPool.h"
+
 namespace kit::ui {
 
 float trailKeep(double seconds, float trails) {
@@ -13,6 +15,9 @@ float trailKeep(double seconds, float trails) {
 }
 
 namespace {
+
+// Rows this few are not worth waking the workers for.
+constexpr int kFewestSharedRows = 16;
 
 // row[x] becomes the largest of row[x] to row[x + reach], in passes that each double what is
 // covered, between the row and a scratch row so that each pass vectorises; what lies past the
@@ -40,22 +45,48 @@ void fadeTrail(TraceTrail& trail, float keep, float scrolled) {
     trail.pendingShift = trailShows(trail) ? trail.pendingShift + std::max(0.0f, scrolled) : 0.0f;
     const int reach = std::min(static_cast<int>(trail.pendingShift), trail.width);
     trail.pendingShift = reach < trail.width ? trail.pendingShift - static_cast<float>(reach) : 0.0f;
+    // Each part of the rows fades on its own, with a scratch row of its own, and says which of
+    // its rows still hold light.
+    const int rows = trail.endLit - trail.firstLit;
+    const unsigned parts = trail.workers && rows >= kFewestSharedRows ? trail.workers->parts() : 1u;
+    const std::size_t width = static_cast<std::size_t>(trail.width);
+    if (trail.scratch.size() < width * parts) trail.scratch.resize(width * parts);
+    struct Lit {
+        int first;
+        int end;
+    };
+    Lit partLit[WorkerPool::kMostParts];
+    auto fade = [&](unsigned part) {
+        const PartRange mine = partRange(rows, part, parts);
+        float* scratch = trail.scratch.data() + width * part;
+        Lit lit{trail.endLit, trail.firstLit};
+        for (int k = trail.firstLit + mine.first; k < trail.firstLit + mine.end; ++k) {
+            float* row = trail.level.data() + static_cast<std::size_t>(k) * width;
+            if (reach > 0) smearLeft(row, scratch, trail.width, reach);
+            float brightest = 0.0f;
+            for (int i = 0; i < trail.width; ++i) {
+                float v = row[i] * keep;
+                v = v < kTrailDark ? 0.0f : v;
+                row[i] = v;
+                brightest = brightest > v ? brightest : v;
+            }
+            if (brightest > 0.0f) {
+                lit.first = std::min(lit.first, k);
+                lit.end = k + 1;
+            }
+        }
+        partLit[part] = lit;
+    };
+    if (parts == 1)
+        fade(0);
+    else
+        trail.workers->run(fade);
     int first = trail.endLit;
     int end = trail.firstLit;
-    for (int k = trail.firstLit; k < trail.endLit; ++k) {
-        float* row = trail.level.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(trail.width);
-        if (reach > 0) smearLeft(row, trail.scratch.data(), trail.width, reach);
-        float brightest = 0.0f;
-        for (int i = 0; i < trail.width; ++i) {
-            float v = row[i] * keep;
-            v = v < kTrailDark ? 0.0f : v;
-            row[i] = v;
-            brightest = brightest > v ? brightest : v;
-        }
-        if (brightest > 0.0f) {
-            first = std::min(first, k);
-            end = k + 1;
-        }
+    for (unsigned p = 0; p < parts; ++p) {
+        if (partLit[p].first >= partLit[p].end) continue;
+        first = std::min(first, partLit[p].first);
+        end = std::max(end, partLit[p].end);
     }
     trail.firstLit = first < end ? first : 0;
     trail.endLit = first < end ? end : 0;

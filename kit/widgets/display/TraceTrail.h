@@ -20,8 +20,10 @@ struct TraceTrail {
     int endLit = 0;
     // Pixels the picture has scrolled that the trail has not yet followed.
     float pendingShift = 0.0f;
-    // One row, kept so that following the scroll allocates nothing.
+    // One row per part of the rows, kept so that following the scroll allocates nothing.
     std::vector<float> scratch;
+    // Threads that share out the rows, or null to fade them all on the calling thread.
+    WorkerPool* workers = nullptr;
 };
 
 // What a moment of light leaves in the trail: a ghost, clearly fainter than the line itself.
