@@ -81,7 +81,9 @@ TEST(HostMovedParameterFrameTest, RedrawsOnlyWhatShowsItAndWholeWhatNoWidgetPlac
         const int partial = w.partialFrameCount();
         const FrameImage shown = ed.nextFrame();
         EXPECT_EQ(w.partialFrameCount(), partial + (c.partial ? 1 : 0)) << c.what << ": the kind of frame";
-        if (c.visible) EXPECT_GT(differingPixels(shown, before), 0) << c.what << ": the change is drawn";
+        if (c.visible) {
+            EXPECT_GT(differingPixels(shown, before), 0) << c.what << ": the change is drawn";
+        }
         EXPECT_EQ(differingPixels(shown, ed.wholeFrame()), 0) << c.what << ": a whole frame shows the same";
     }
 }
