@@ -329,18 +329,18 @@ void EditorWindow::frame() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(partial ? GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
-    const ui::Point W = root_.size();
-    nvgBeginFrame(vg_, W.x, W.y, static_cast<float>(zoom_));
     if (partial) {
         noteAnimatingRegions();
         root_.drawRegions(vg_, dt, regions_, static_cast<float>(zoom_));
         ++partialFrames_;
     } else {
+        const ui::Point W = root_.size();
+        nvgBeginFrame(vg_, W.x, W.y, static_cast<float>(zoom_));
         root_.draw(vg_, dt);
         drawGrip();
+        nvgEndFrame(vg_);
     }
     regions_.clear();
-    nvgEndFrame(vg_);
     if (target) {
         nvgluBindFramebuffer(nullptr);
         kitNanoVgShowFramebuffer(target, w, h);

@@ -34,6 +34,23 @@ inline Rect wholePixels(const Rect& r, float zoom) {
     return {x0 / zoom, y0 / zoom, (x1 - x0) / zoom, (y1 - y0) / zoom};
 }
 
+// r shrunk inwards to the nearest whole pixels at zoom: the pixels it covers entirely. Empty
+// (zero width or height) if it covers none.
+inline Rect innerPixels(const Rect& r, float zoom) {
+    const float x0 = std::ceil(r.x * zoom), y0 = std::ceil(r.y * zoom);
+    const float x1 = std::floor((r.x + r.width) * zoom), y1 = std::floor((r.y + r.height) * zoom);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0 / zoom, y0 / zoom, (x1 - x0) / zoom, (y1 - y0) / zoom};
+}
+
+// The area both rectangles share; empty if none.
+inline Rect intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // Adds r to the regions to redraw, unless they hold it already.
 inline void noteRegion(std::vector<Rect>& regions, const Rect& r) {
     if (std::none_of(regions.begin(), regions.end(), [&](const Rect& q) {

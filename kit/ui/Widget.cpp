@@ -7,6 +7,7 @@ void Widget::tick(double) {}
 bool Widget::isAnimating() const { return false; }
 bool Widget::acceptsPointer() const { return true; }
 ParamBinding Widget::boundParameter() const { return {}; }
+Rect Widget::opaqueArea() const { return {}; }
 bool Widget::showsParameter(std::uint32_t id) const {
     const ParamBinding bound = boundParameter();
     return bound.valid && bound.id == id;

@@ -49,6 +49,10 @@ public:
     // that show a parameter a host moved. A widget whose picture follows parameters other than
     // its bound one says so here.
     virtual bool showsParameter(std::uint32_t id) const;
+    // A rectangle the widget always paints over with opaque colour, so that nothing drawn
+    // before it shows there (logical units; empty for none): a redrawn region leaves out what
+    // lies below it there.
+    virtual Rect opaqueArea() const;
     virtual HelpText help() const;
     virtual void press(Point pos, bool fine);
     virtual void drag(Point pos, bool fine);

@@ -1,5 +1,7 @@
 #include "kit/ui/WidgetRoot.h"
 
+#include <cmath>
+
 #include "kit/ui/Colours.h"
 #include "kit/ui/HelpOverlay.h"
 #include "kit_nanovg_gl.h"
@@ -75,19 +77,54 @@ void WidgetRoot::draw(NVGcontext* vg, double dt) {
 
 void WidgetRoot::drawRegions(NVGcontext* vg, double dt, const std::vector<Rect>& regions, float zoom) {
     for (auto& w : widgets_) w->tick(dt);
-    for (const Rect& region : regions) {
-        const Rect r = wholePixels(region, zoom);
-        nvgSave(vg);
-        nvgScissor(vg, r.x, r.y, r.width, r.height);
-        fillBackground(vg, r);
-        for (auto& w : widgets_) {
-            if (!meets(w->rect(), r)) continue;
+    // The framebuffer's height, to place the clip, whose rows count from the bottom.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The background and the widgets from `first` to `end` that meet r, clipped to r (whole
+    // pixels) by the rasteriser itself, so that no pixel outside it costs anything.
+    auto drawClipped = [&](Rect r, std::size_t first, std::size_t end) {
+        const auto x0 = static_cast<GLint>(std::lround(r.x * zoom));
+        const auto y0 = static_cast<GLint>(std::lround(r.y * zoom));
+        const auto x1 = static_cast<GLint>(std::lround((r.x + r.width) * zoom));
+        const auto y1 = static_cast<GLint>(std::lround((r.y + r.height) * zoom));
+        glScissor(x0, viewport[3] - y1, x1 - x0, y1 - y0);
+        nvgBeginFrame(vg, size_.x, size_.y, zoom);
+        if (first == 0) fillBackground(vg, r);
+        for (std::size_t i = first; i < end; ++i) {
+            if (!meets(widgets_[i]->rect(), r)) continue;
             nvgSave(vg);
-            w->draw(vg);
+            widgets_[i]->draw(vg);
             nvgRestore(vg);
         }
-        nvgRestore(vg);
+        nvgEndFrame(vg);
+    };
+    glEnable(GL_SCISSOR_TEST);
+    for (const Rect& region : regions) {
+        const Rect r = wholePixels(region, zoom);
+        // The topmost widget that paints whole pixels of the region opaquely hides what lies
+        // below it there: the background and the widgets before it are drawn only around them.
+        std::size_t over = 0;
+        Rect hidden{};
+        for (std::size_t i = widgets_.size(); i-- > 0 && hidden.width == 0.0f;) {
+            hidden = innerPixels(intersection(widgets_[i]->opaqueArea(), r), zoom);
+            over = i;
+        }
+        if (hidden.width == 0.0f) {
+            drawClipped(r, 0, widgets_.size());
+            continue;
+        }
+        const float right = hidden.x + hidden.width, bottom = hidden.y + hidden.height;
+        const Rect around[] = {
+            {r.x, r.y, r.width, hidden.y - r.y},
+            {r.x, bottom, r.width, r.y + r.height - bottom},
+            {r.x, hidden.y, hidden.x - r.x, hidden.height},
+            {right, hidden.y, r.x + r.width - right, hidden.height},
+        };
+        for (const Rect& strip : around)
+            if (strip.width > 0.0f && strip.height > 0.0f) drawClipped(strip, 0, over);
+        drawClipped(r, over, widgets_.size());
     }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 bool WidgetRoot::noteParameterRegions(std::uint32_t id, std::vector<Rect>& regions) const {

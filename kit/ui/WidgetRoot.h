@@ -56,8 +56,11 @@ public:
     // Redraws only the given regions (logical), each grown to whole pixels at zoom: the
     // background and, in order, every widget whose rectangle meets it, clipped to it; the
     // rest of the picture stays as it was. So a widget may draw outside its rectangle only
-    // over widgets whose rectangles meet its own. For a root showing neither the help
-    // overlay nor a popup.
+    // over widgets whose rectangles meet its own. Where the topmost widget with an opaque
+    // area covers whole pixels of a region, what lies below it is drawn only around them.
+    // Called outside a NanoVG frame, with the viewport on the whole framebuffer: each part is
+    // a frame of its own, clipped by OpenGL's scissor box. For a root showing neither the
+    // help overlay nor a popup.
     void drawRegions(NVGcontext* vg, double dt, const std::vector<Rect>& regions, float zoom);
     bool isAnimating() const;
     // Adds the rectangles of the widgets that show the parameter to regions (once each);

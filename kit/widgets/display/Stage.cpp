@@ -91,6 +91,11 @@ Trace* Stage::addTrace(std::unique_ptr<Trace> trace) {
     return traces_.back().get();
 }
 
+Rect Stage::opaqueArea() const {
+    const Rect r = rect();
+    return {r.x + kRadius, r.y + kRadius, r.width - 2.0f * kRadius, r.height - 2.0f * kRadius};
+}
+
 HelpText Stage::help() const { return {"Stage", "Shows what the plugin does to the sound as it happens.", true}; }
 
 bool Stage::advance(double dt) {

@@ -36,6 +36,8 @@ public:
     void renderOffscreen(NVGcontext* vg, float zoom, double dt) override;
     bool isAnimating() const override;
     bool acceptsPointer() const override { return false; }
+    // The well inside its rounded corners.
+    Rect opaqueArea() const override;
     HelpText help() const override;
 
     // The offscreen pass's reading step: unless frozen, the traces take in new data, the
