@@ -39,12 +39,13 @@ NVGLUframebuffer* layerFramebuffer(NVGcontext* vg, FramebufferSlot& slot, LayerS
     return slot.framebuffer;
 }
 
-// The slot's one-channel image, made anew when its size is not width x height; its handle,
-// or 0 if none can be had.
+// The slot's premultiplied RGBA image, made anew when its size is not width x height; its
+// handle, or 0 if none can be had.
 int sizedImage(NVGcontext* vg, SlotImage& image, int width, int height) {
     if (image.handle && image.width == width && image.height == height) return image.handle;
     if (image.handle) nvgDeleteImage(vg, image.handle);
-    image.handle = nvgCreateImageRaw(vg, width, height, NVG_IMAGE_NEAREST, NVG_TEXTURE_ALPHA, nullptr);
+    image.handle = nvgCreateImageRaw(vg, width, height, NVG_IMAGE_NEAREST | NVG_IMAGE_PREMULTIPLIED,
+                                     NVG_TEXTURE_RGBA, nullptr);
     image.width = image.handle ? width : 0;
     image.height = image.handle ? height : 0;
     // A new image holds anything.
@@ -53,17 +54,23 @@ int sizedImage(NVGcontext* vg, SlotImage& image, int width, int height) {
     return image.handle;
 }
 
-// Updates the light image with the rows that hold light now or held it before.
-void updateLight(NVGcontext* vg, SlotImage& image, const TraceLight& light, std::vector<unsigned char>& bytes) {
-    const int first = std::min(image.firstRow, light.firstLit);
-    const int end = std::max(image.endRow, light.endLit);
+// Updates the light's picture with the rows that hold light or shade now or held it before:
+// a shade darkens every row.
+void updateLight(NVGcontext* vg, SlotImage& image, const TraceLight& light, const std::vector<unsigned char>* shade,
+                 const float tint[3], std::vector<unsigned char>& bytes) {
+    const int lit = light.firstLit < light.endLit;
+    const int nowFirst = shade ? 0 : (lit ? light.firstLit : 0);
+    const int nowEnd = shade ? light.height : (lit ? light.endLit : 0);
+    const int first = std::min(image.firstRow, nowFirst);
+    const int end = std::max(image.endRow, nowEnd);
     if (first < end) {
-        lightBytes(light, first, end, bytes);
+        lightPicture(light, shade, tint, first, end, bytes);
+        // The back end skips to the first row itself: it is handed the whole picture.
         const NVGparams* gl = nvgInternalParams(vg);
         gl->renderUpdateTexture(gl->userPtr, image.handle, 0, first, light.width, end - first, bytes.data());
     }
-    image.firstRow = light.firstLit < light.endLit ? light.firstLit : 0;
-    image.endRow = light.firstLit < light.endLit ? light.endLit : 0;
+    image.firstRow = nowFirst;
+    image.endRow = nowEnd;
 }
 
 } // namespace
@@ -181,7 +188,7 @@ void Stage::draw(NVGcontext* vg) {
     nvgIntersectScissor(vg, r.x, r.y, r.width, r.height);
     nvgTranslate(vg, r.x, r.y);
     nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE);
-    // Drawn again in the same frame (into the kept picture), the light's images are made
+    // Drawn again in the same frame (for a second region), the light's picture is made
     // already: the traces draw only what is not light, into a light of no pixels.
     const LayerSize size = stageLayerSize(r, zoom_);
     TraceLight& light = imagesCurrent_ ? noLight_ : light_;
@@ -196,39 +203,33 @@ void Stage::draw(NVGcontext* vg) {
     nvgRestore(vg);
 }
 
-// The traces' darkening, then their light, each as one image over the display. The images
+// The traces' darkening and their light, as one image over the display. The images
 // are updated at once and drawn at the frame's end, so they show this frame's data; drawn
 // again in the same frame they are not updated twice, which would wait for the GPU to finish
 // drawing with the first.
 void Stage::showLight(NVGcontext* vg, Rect r) {
     // Edge smoothing would soften the outermost pixels.
     nvgShapeAntiAlias(vg, 0);
-    auto cover = [&](int image, NVGcolor tint) {
-        NVGpaint paint = nvgImagePattern(vg, 0.0f, 0.0f, r.width, r.height, 0.0f, image, 1.0f);
-        paint.innerColor = paint.outerColor = tint;
+    // Each image is one of two that take turns, so that updating it never waits for the GPU
+    // to finish drawing the last frame with it.
+    if (!imagesCurrent_) turn_ ^= 1;
+    SlotImage& image = slot_->images[turn_];
+    if (const int picture = sizedImage(vg, image, light_.width, light_.height)) {
+        if (!imagesCurrent_) {
+            // The light in the accent, scaled back from the image's headroom, and the shade of
+            // each pixel column as black laid over what lies below.
+            const NVGcolor accent = paletteColour(&Palette::accent);
+            const float tint[3] = {accent.r * kLightHeadroom, accent.g * kLightHeadroom, accent.b * kLightHeadroom};
+            const bool shaded = shadeBytes(light_, shadeBytes_);
+            updateLight(vg, image, light_, shaded ? &shadeBytes_ : nullptr, tint, lightBytes_);
+        }
+        NVGpaint paint = nvgImagePattern(vg, 0.0f, 0.0f, r.width, r.height, 0.0f, picture, 1.0f);
+        paint.innerColor = paint.outerColor = nvgRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+        nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE_MINUS_SRC_ALPHA);
         nvgBeginPath(vg);
         nvgRect(vg, 0.0f, 0.0f, r.width, r.height);
         nvgFillPaint(vg, paint);
         nvgFill(vg);
-    };
-    // Each image is one of two that take turns, so that updating it never waits for the GPU
-    // to finish drawing the last frame with it.
-    if (!imagesCurrent_) turn_ ^= 1;
-    // One byte per pixel column, stretched down the display: black laid over it.
-    if (shadeBytes(light_, shadeBytes_)) {
-        if (const int shade = sizedImage(vg, slot_->images[2 + turn_], light_.width, 1)) {
-            if (!imagesCurrent_) nvgUpdateImage(vg, shade, shadeBytes_.data());
-            nvgGlobalCompositeOperation(vg, NVG_SOURCE_OVER);
-            cover(shade, nvgRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
-        }
-    }
-    // One channel of light tinted by the accent, scaled back from the image's headroom.
-    SlotImage& image = slot_->images[turn_];
-    if (const int light = sizedImage(vg, image, light_.width, light_.height)) {
-        if (!imagesCurrent_) updateLight(vg, image, light_, lightBytes_);
-        nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE);
-        const NVGcolor accent = paletteColour(&Palette::accent);
-        cover(light, nvgRGBAf(accent.r * kLightHeadroom, accent.g * kLightHeadroom, accent.b * kLightHeadroom, 1.0f));
     }
     imagesCurrent_ = true;
 }

@@ -63,7 +63,7 @@ private:
     std::vector<unsigned char> shadeBytes_, lightBytes_;
     float zoom_ = 1.0f; // the window's, as the last offscreen pass gave it
     bool imagesCurrent_ = false; // the images hold this frame's light
-    int turn_ = 0;               // which of the slot's two images of each kind are this frame's
+    int turn_ = 0;               // which of the slot's two pictures of the light is this frame's
     double fadeClock_ = 0.0;
     double hold_ = 0.0;
     // The layer known to be all black, so that fading it would change nothing; or null.

@@ -267,6 +267,47 @@ void lightBytes(const TraceLight& light, int first, int end, std::vector<unsigne
     }
 }
 
+void lightPicture(const TraceLight& light, const std::vector<unsigned char>* shade, const float tint[3], int first,
+                  int end, std::vector<unsigned char>& out) {
+    const std::size_t W = static_cast<std::size_t>(light.width);
+    out.resize(light.level.size() * 4);
+    first = std::clamp(first, 0, light.height);
+    end = std::clamp(end, first, light.height);
+    // Each light byte's colour, as the tinted one-channel image gave it.
+    unsigned char colour[3][256];
+    for (int c = 0; c < 3; ++c)
+        for (int b = 0; b < 256; ++b)
+            colour[c][b] = static_cast<unsigned char>(
+                std::lround(std::min(1.0f, static_cast<float>(b) / 255.0f * tint[c]) * 255.0f));
+    constexpr float kScale = 255.0f / kLightHeadroom;
+    auto rows = [&](int from, int to) {
+        for (int k = from; k < to; ++k) {
+            const float* level = light.level.data() + static_cast<std::size_t>(k) * W;
+            unsigned char* px = out.data() + static_cast<std::size_t>(k) * W * 4;
+            for (std::size_t i = 0; i < W; ++i, px += 4) {
+                float v = level[i] * kScale + 0.5f;
+                v = v < 255.0f ? v : 255.0f;
+                v = v > 0.0f ? v : 0.0f;
+                const auto b = static_cast<unsigned char>(v);
+                px[0] = colour[0][b];
+                px[1] = colour[1][b];
+                px[2] = colour[2][b];
+                px[3] = shade ? (*shade)[i] : 0;
+            }
+        }
+    };
+    const int count = end - first;
+    const unsigned parts = light.workers && count >= 16 ? light.workers->parts() : 1u;
+    if (parts == 1) {
+        rows(first, end);
+        return;
+    }
+    light.workers->run([&](unsigned part) {
+        const PartRange mine = partRange(count, part, parts);
+        rows(first + mine.first, first + mine.end);
+    });
+}
+
 bool shadeBytes(const TraceLight& light, std::vector<unsigned char>& out) {
     out.resize(light.keep.size());
     bool any = false;
