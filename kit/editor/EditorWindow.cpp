@@ -197,7 +197,7 @@ void EditorWindow::tick() {
         layoutShots_ = 0;
     }
     if (!realized_ || !puglGetVisible(view_)) return;
-    bool redraw = dirty_ || frameDirectory_.has_value() || shownSlotChanged() ||
+    bool redraw = dirty_ || frameDirectory_.has_value() || shownPresetChanged() ||
                   (root_.isAnimating() && tickCount_ % static_cast<unsigned>(tickDivider_) == 0);
     const ParamSet& params = ports_.parameters.params();
     for (std::size_t i = 0; !redraw && i < parameterCache_.size(); ++i) {
@@ -271,13 +271,13 @@ bool EditorWindow::noteChanges() {
         if (!(v == parameterCache_[i]) && !root_.noteParameterRegions(params.specAt(i).id, regions_)) whole = true;
         parameterCache_[i] = v;
     }
-    if (shownSlotChanged()) whole = true;
+    if (shownPresetChanged()) whole = true;
     shownPresetName_ = ports_.presets.presetName();
     shownSlotB_ = ports_.history.slotBIsLive();
     return whole;
 }
 
-bool EditorWindow::shownSlotChanged() const {
+bool EditorWindow::shownPresetChanged() const {
     return ports_.presets.presetName() != shownPresetName_ || ports_.history.slotBIsLive() != shownSlotB_;
 }
 

@@ -63,7 +63,7 @@ private:
     NVGLUframebuffer* canvas(PixelSize size, bool& made);
     bool noteChanges();
     // Whether the preset's name or the live A/B slot differ from what the window shows.
-    bool shownSlotChanged() const;
+    bool shownPresetChanged() const;
     void frameShots();
     void pointerPress(double x, double y, unsigned modifiers);
     void pointerRelease(unsigned button, double x, double y, unsigned modifiers);

@@ -160,19 +160,18 @@ void addStroke(TraceLight& light, std::span<const float* const> lines, std::size
     const std::size_t stride = static_cast<std::size_t>(W + 2 * window);
     light.spanTop.assign(L * stride, kFar);
     light.spanBottom.assign(L * stride, -kFar);
-    forEachColumnPart(light, [&](PartRange columns, unsigned) {
-        for (std::size_t l = 0; l < L; ++l) {
-            for (int i = columns.first; i < columns.end; ++i) {
-                float& top = light.spanTop[l * stride + static_cast<std::size_t>(i + window)];
-                float& bottom = light.spanBottom[l * stride + static_cast<std::size_t>(i + window)];
-                forEachPiece(light, i, n, [&](float a, float b, std::size_t j) {
-                    const float ya = valueAt(lines[l], j, a) * z, yb = valueAt(lines[l], j, b) * z;
-                    top = std::min({top, ya, yb});
-                    bottom = std::max({bottom, ya, yb});
-                });
-            }
+    // A few steps a column: quicker alone than waking the workers for it.
+    for (std::size_t l = 0; l < L; ++l) {
+        for (int i = 0; i < W; ++i) {
+            float& top = light.spanTop[l * stride + static_cast<std::size_t>(i + window)];
+            float& bottom = light.spanBottom[l * stride + static_cast<std::size_t>(i + window)];
+            forEachPiece(light, i, n, [&](float a, float b, std::size_t j) {
+                const float ya = valueAt(lines[l], j, a) * z, yb = valueAt(lines[l], j, b) * z;
+                top = std::min({top, ya, yb});
+                bottom = std::max({bottom, ya, yb});
+            });
         }
-    });
+    }
 
     const float clipFrom = clipTop * z, clipTo = clipBottom * z;
     const float reachSquared = farthest * farthest;
