@@ -22,6 +22,7 @@ namespace {
 constexpr float kDisplayWidth = 832.0f;
 constexpr float kDisplayHeight = 286.0f;
 constexpr double kTickSeconds = 0.016;
+constexpr float kWhite[3] = {1.0f, 1.0f, 1.0f};
 
 std::map<int, double> pictureSeconds; // per zoom, set by the baseline, which runs first
 
@@ -57,7 +58,7 @@ void BM_PictureBaseline(benchmark::State& state) {
         light.firstLit = 0;
         light.endLit = h;
         kit::ui::resetLight(light, w, h, zoom);
-        kit::ui::lightBytes(light, 0, h, bytes);
+        kit::ui::lightPicture(light, nullptr, kWhite, 0, h, bytes);
         benchmark::DoNotOptimize(bytes.data());
     });
     pictureSeconds[static_cast<int>(zoom)] = seconds;
@@ -78,7 +79,7 @@ void BM_DrumsLight(benchmark::State& state) {
             kit::ui::resetLight(light, w, h, zoom);
             drums.waveform.drawLive(vg, light, r, glow);
             drums.gain.drawLive(vg, light, r, glow);
-            kit::ui::lightBytes(light, light.firstLit, light.endLit, bytes);
+            kit::ui::lightPicture(light, nullptr, kWhite, light.firstLit, light.endLit, bytes);
         });
         benchmark::DoNotOptimize(bytes.data());
     });

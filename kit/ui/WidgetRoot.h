@@ -27,7 +27,7 @@ struct FramebufferSlot {
     NVGLUframebuffer* framebuffer = nullptr;
     int width = 0;
     int height = 0;
-    SlotImage images[4];
+    SlotImage images[2];
 };
 
 // Owns the editor's widgets and dispatches input to them: hit testing, pointer capture,

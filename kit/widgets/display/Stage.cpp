@@ -221,7 +221,7 @@ void Stage::showLight(NVGcontext* vg, Rect r) {
             const NVGcolor accent = paletteColour(&Palette::accent);
             const float tint[3] = {accent.r * kLightHeadroom, accent.g * kLightHeadroom, accent.b * kLightHeadroom};
             const bool shaded = shadeBytes(light_, shadeBytes_);
-            updateLight(vg, image, light_, shaded ? &shadeBytes_ : nullptr, tint, lightBytes_);
+            updateLight(vg, image, light_, shaded ? &shadeBytes_ : nullptr, tint, pictureBytes_);
         }
         NVGpaint paint = nvgImagePattern(vg, 0.0f, 0.0f, r.width, r.height, 0.0f, picture, 1.0f);
         paint.innerColor = paint.outerColor = nvgRGBAf(1.0f, 1.0f, 1.0f, 1.0f);

@@ -59,8 +59,8 @@ private:
     std::unique_ptr<WorkerPool> workers_;
     bool live_ = false;   // some trace was live at the last advance
     bool moving_ = false; // the last advance scrolled the picture
-    // The images' new content, kept so that drawing allocates nothing.
-    std::vector<unsigned char> shadeBytes_, lightBytes_;
+    // The shade and the light's picture, kept so that drawing allocates nothing.
+    std::vector<unsigned char> shadeBytes_, pictureBytes_;
     float zoom_ = 1.0f; // the window's, as the last offscreen pass gave it
     bool imagesCurrent_ = false; // the images hold this frame's light
     int turn_ = 0;               // which of the slot's two pictures of the light is this frame's

@@ -248,24 +248,6 @@ void dimColumns(TraceLight& light, float x, float w, float keep) {
     }
 }
 
-void lightBytes(const TraceLight& light, int first, int end, std::vector<unsigned char>& out) {
-    out.resize(light.level.size());
-    first = std::clamp(first, 0, light.height);
-    end = std::clamp(end, first, light.height);
-    constexpr float kScale = 255.0f / kLightHeadroom;
-    const std::size_t from = static_cast<std::size_t>(first) * light.width;
-    const std::size_t to = static_cast<std::size_t>(end) * light.width;
-    const float* __restrict level = light.level.data();
-    unsigned char* __restrict bytes = out.data();
-    // Comparisons rather than std::clamp, so that the loop vectorises.
-    for (std::size_t i = from; i < to; ++i) {
-        float v = level[i] * kScale + 0.5f;
-        v = v < 255.0f ? v : 255.0f;
-        v = v > 0.0f ? v : 0.0f;
-        bytes[i] = static_cast<unsigned char>(v);
-    }
-}
-
 void lightPicture(const TraceLight& light, const std::vector<unsigned char>* shade, const float tint[3], int first,
                   int end, std::vector<unsigned char>& out) {
     const std::size_t W = static_cast<std::size_t>(light.width);
@@ -284,6 +266,7 @@ void lightPicture(const TraceLight& light, const std::vector<unsigned char>* sha
             const float* level = light.level.data() + static_cast<std::size_t>(k) * W;
             unsigned char* px = out.data() + static_cast<std::size_t>(k) * W * 4;
             for (std::size_t i = 0; i < W; ++i, px += 4) {
+                // Comparisons rather than std::clamp, so that the loop vectorises.
                 float v = level[i] * kScale + 0.5f;
                 v = v < 255.0f ? v : 255.0f;
                 v = v > 0.0f ? v : 0.0f;

@@ -71,16 +71,13 @@ void addStroke(TraceLight& light, std::span<const float* const> lines, std::size
 // in proportion.
 void dimColumns(TraceLight& light, float x, float w, float keep);
 
-// The image's bytes, row-major: level / kLightHeadroom as 0 to 255, written for the rows
-// [first, end) only. out is resized to the whole picture.
-void lightBytes(const TraceLight& light, int first, int end, std::vector<unsigned char>& out);
 // The darkening's bytes, one per column: 1 - keep as 0 to 255. False when nothing is dark.
 bool shadeBytes(const TraceLight& light, std::vector<unsigned char>& out);
 
 // The light and the darkening as one picture to lay over the display, premultiplied RGBA, for
-// the rows [first, end) (out is resized to the whole picture): each pixel's colour is its
-// light byte (as lightBytes has it) times tint, at most 1, and its alpha the column's shade
-// byte (0 without shade). Laid over with (1, 1 - alpha) blending, it darkens what lies below
+// the rows [first, end) only (out is resized to the whole picture): each pixel's colour is its
+// light byte (level / kLightHeadroom as 0 to 255) times tint, at most 1, and its alpha the
+// column's shade byte (0 without shade). Laid over with (1, 1 - alpha) blending, it darkens what lies below
 // by the shade and adds the light, in one pass over the display.
 void lightPicture(const TraceLight& light, const std::vector<unsigned char>* shade, const float tint[3], int first,
                   int end, std::vector<unsigned char>& out);

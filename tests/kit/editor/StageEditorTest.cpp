@@ -34,12 +34,6 @@ protected:
         settle(w, 0);
         return w;
     }
-    // Ticks until the editor has drawn one more frame.
-    void nextFrame(EditorWindow& w) {
-        const int before = w.frameCount();
-        waitForFrame(w, before);
-        ASSERT_GT(w.frameCount(), before);
-    }
     FrameImage lastFrame(EditorWindow& w) const { return loadFrame(snapshot::frameFileName(frames.string(), w.frameCount())); }
 
     DisplayPlugin plugin;

@@ -52,11 +52,6 @@ protected:
         settle(w, 0);
         return w;
     }
-    void nextFrame(EditorWindow& w) {
-        const int before = w.frameCount();
-        waitForFrame(w, before);
-        ASSERT_GT(w.frameCount(), before);
-    }
     // A whole frame, which a changed parameter asks for even when nothing animates.
     void wholeFrame(EditorWindow& w) {
         plugin->params().setValue(0, plugin->params().getValue(0) == 0.0 ? 1.0 : 0.0);

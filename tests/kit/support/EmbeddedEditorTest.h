@@ -55,6 +55,12 @@ protected:
     void waitForFrame(EditorWindow& w, int before, int tries = 100) {
         for (int i = 0; i < tries && w.frameCount() == before; ++i) tick();
     }
+    // Ticks until the editor has drawn one more frame, which it must.
+    void nextFrame(EditorWindow& w) {
+        const int before = w.frameCount();
+        waitForFrame(w, before);
+        ASSERT_GT(w.frameCount(), before);
+    }
 
     unsigned parentWidth = 1000;
     unsigned parentHeight = 800;

@@ -196,11 +196,12 @@ TEST(TraceLight, KnowsItsLitRowsAndClearsThemForTheNextFrame) {
             EXPECT_FLOAT_EQ(at(light, 7, y), 0.0f) << y;
         }
     }
-    // The bytes of rows asked for only; a new size starts dark.
-    std::vector<unsigned char> bytes(40 * 30, 99);
-    ui::lightBytes(light, 20, 21, bytes);
-    EXPECT_EQ(bytes[20 * 40 + 7], 128);
-    EXPECT_EQ(bytes[5 * 40 + 7], 99);
+    // The picture's rows asked for only; a new size starts dark.
+    std::vector<unsigned char> bytes(40 * 30 * 4, 99);
+    const float white[3] = {1.0f, 1.0f, 1.0f};
+    ui::lightPicture(light, nullptr, white, 20, 21, bytes);
+    EXPECT_EQ(bytes[(20 * 40 + 7) * 4], 128);
+    EXPECT_EQ(bytes[(5 * 40 + 7) * 4], 99);
     ui::resetLight(light, 20, 10, 1.0f);
     EXPECT_FLOAT_EQ(total(light), 0.0f);
 }
@@ -233,12 +234,25 @@ TEST(TraceLight, DimmingKeepsItsShareAndBytesSaturateAtTheHeadroom) {
     light.level[2] = ui::kLightHeadroom;
     light.level[3] = 40.0f;
     std::vector<unsigned char> bytes;
-    ui::lightBytes(light, 0, 2, bytes);
-    ASSERT_EQ(bytes.size(), 20u);
-    EXPECT_EQ(bytes[0], 0);
-    EXPECT_EQ(bytes[1], 128);
-    EXPECT_EQ(bytes[2], 255);
-    EXPECT_EQ(bytes[3], 255);
+    const float white[3] = {1.0f, 1.0f, 1.0f};
+    ui::lightPicture(light, nullptr, white, 0, 2, bytes);
+    ASSERT_EQ(bytes.size(), 80u);
+    EXPECT_EQ(bytes[0 * 4], 0);
+    EXPECT_EQ(bytes[1 * 4], 128);
+    EXPECT_EQ(bytes[2 * 4], 255);
+    EXPECT_EQ(bytes[3 * 4], 255);
+    // Tinted, the light's colour saturates channel by channel; the shade is the alpha.
+    const float lavender[3] = {0.5f, 0.25f, 1.0f};
+    std::vector<unsigned char> shade;
+    ASSERT_TRUE(ui::shadeBytes(light, shade));
+    ui::lightPicture(light, &shade, lavender, 0, 2, bytes);
+    EXPECT_EQ(bytes[1 * 4 + 0], 64);
+    EXPECT_EQ(bytes[1 * 4 + 1], 32);
+    EXPECT_EQ(bytes[1 * 4 + 2], 128);
+    EXPECT_EQ(bytes[3 * 4 + 2], 255);
+    EXPECT_EQ(bytes[3 * 4 + 0], 128);
+    EXPECT_EQ(bytes[4 * 4 + 3], shade[4]);
+    EXPECT_EQ(bytes[6 * 4 + 3], 0);
 }
 
 TEST(TraceLight, CutsDarkenTheLightOfTheTracesDrawnBefore) {
