@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include "kit/editor/Snapshot.h"
+#include "kit/platform/BackBufferCopy.h"
 #include "kit/platform/Clipboard.h"
 #include "kit/platform/DrawingHeap.h"
 #include "kit/platform/Focus.h"
@@ -28,6 +29,14 @@ extern "C" {
 
 namespace kit {
 namespace {
+
+// The pixels a logical rectangle covers at zoom, any part of them.
+platform::PixelArea pixelArea(const ui::Rect& r, float zoom) {
+    const int x0 = static_cast<int>(std::floor(r.x * zoom)), y0 = static_cast<int>(std::floor(r.y * zoom));
+    const int x1 = static_cast<int>(std::ceil((r.x + r.width) * zoom));
+    const int y1 = static_cast<int>(std::ceil((r.y + r.height) * zoom));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 constexpr double kDoubleClickSeconds = 0.35;
 constexpr float kDoubleClickDistance = 4.0f;
@@ -211,6 +220,18 @@ void EditorWindow::tick() {
     noteAnimatingRegions();
 }
 
+void EditorWindow::postRedisplay() {
+    if (!backBufferCopy_.copy || dirty_ || regions_.empty()) {
+        puglPostRedisplay(view_);
+        return;
+    }
+    ui::Rect all = regions_.front();
+    for (const ui::Rect& r : regions_) all = ui::bounds(all, r);
+    const platform::PixelArea p = pixelArea(all, static_cast<float>(zoom_));
+    puglPostRedisplayRect(view_, {static_cast<PuglCoord>(p.x), static_cast<PuglCoord>(p.y),
+                                  static_cast<PuglSpan>(p.width), static_cast<PuglSpan>(p.height)});
+}
+
 void EditorWindow::noteAnimatingRegions() {
     for (const auto& w : root_.widgets())
         if (w->isAnimating()) ui::noteRegion(regions_, w->rect());
@@ -222,9 +243,22 @@ void EditorWindow::realize() {
     if (!hasOpenGl3() || kitNanoVgLoadGl(lookupGl) != 0) return;
     vg_ = nvgCreateGL3(NVG_ANTIALIAS | NVG_STENCIL_STROKES);
     if (vg_) ui::registerFonts(vg_);
+    // Where the back buffer can be shown in parts, the window never swaps (the window library
+    // swaps only a view it takes for double-buffered), so the back buffer is the kept picture.
+    // KIT_CANVAS draws through the canvas anyway, as on window systems without the copy.
+    backBufferCopy_ = {};
+    bufferSize_ = {};
+    heldSize_ = {};
+    if (vg_ && !snapshot::variable("KIT_CANVAS") && puglGetViewHint(view_, PUGL_DOUBLE_BUFFER) == PUGL_TRUE)
+        backBufferCopy_ = platform::findBackBufferCopy(puglGetNativeWorld(world_), puglGetNativeView(view_));
+    if (backBufferCopy_.copy) puglSetViewHint(view_, PUGL_DOUBLE_BUFFER, PUGL_FALSE);
 }
 
 void EditorWindow::unrealize() {
+    if (backBufferCopy_.copy) puglSetViewHint(view_, PUGL_DOUBLE_BUFFER, PUGL_TRUE);
+    backBufferCopy_ = {};
+    bufferSize_ = {};
+    heldSize_ = {};
     root_.releaseFramebuffers();
     if (canvas_) nvgluDeleteFramebuffer(canvas_);
     canvas_ = nullptr;
@@ -281,7 +315,7 @@ bool EditorWindow::shownPresetChanged() const {
     return ports_.presets.presetName() != shownPresetName_ || ports_.history.slotBIsLive() != shownSlotB_;
 }
 
-void EditorWindow::frame() {
+void EditorWindow::frame(const platform::PixelArea& exposed) {
     // Input (dirty) makes the frame whole, and so do changes the widgets cannot place.
     bool whole = noteChanges() || dirty_;
     dirty_ = false;
@@ -310,19 +344,39 @@ void EditorWindow::frame() {
     const int h = static_cast<int>(px.height);
     whole = whole || px.width != lastFrameSize_.width || px.height != lastFrameSize_.height || root_.helpMode ||
             root_.popup() || root_.editing();
+    // The back buffer is the window's size as the window system has it, which lags behind a
+    // size the editor asked for: a picture of another size is not kept.
+    int backWidth = 0, backHeight = 0;
+    const bool inPlace = platform::windowPixels(backBufferCopy_, backWidth, backHeight);
+    const PixelSize back{static_cast<std::uint32_t>(backWidth), static_cast<std::uint32_t>(backHeight)};
+    const bool backFits = back.width == px.width && back.height == px.height;
+    if (inPlace) {
+        // The back buffer takes the window's size when first drawn into, and a new one only
+        // after a swap, which shows the last picture again.
+        if (bufferSize_.width == 0) {
+            bufferSize_ = back;
+        } else if (bufferSize_.width != back.width || bufferSize_.height != back.height) {
+            platform::renewBackBuffer(backBufferCopy_);
+            bufferSize_ = back;
+            heldSize_ = {};
+        }
+    }
     if (!vg_) {
         glViewport(0, 0, w, h);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         return;
     }
-    // The picture is drawn into the canvas and copied to the window, so that a partial frame
-    // has the last picture to draw over, whatever the window's buffers hold after a swap.
-    // Without a canvas every frame is drawn whole into the window.
+    // A partial frame needs the last picture to draw over. The back buffer keeps it where it
+    // is shown by copying; elsewhere the picture is drawn into the canvas and copied to the
+    // window, whatever the window's buffers hold after a swap. Without either every frame is
+    // drawn whole into the window.
     bool made = false;
-    NVGLUframebuffer* target = canvas(px, made);
+    NVGLUframebuffer* target = inPlace ? nullptr : canvas(px, made);
+    const bool kept = inPlace ? backFits && heldSize_.width == back.width && heldSize_.height == back.height
+                              : target && !made;
     // Every so often the picture is drawn whole anyway, for state the window does not watch.
-    const bool partial = !whole && !made && target && framesSinceWhole_ < kPartialFramesBetweenWhole;
+    const bool partial = !whole && kept && framesSinceWhole_ < kPartialFramesBetweenWhole;
     framesSinceWhole_ = partial ? framesSinceWhole_ + 1 : 0;
     nvgluBindFramebuffer(target);
     glViewport(0, 0, w, h);
@@ -339,6 +393,16 @@ void EditorWindow::frame() {
         root_.draw(vg_, dt);
         drawGrip();
         nvgEndFrame(vg_);
+    }
+    if (inPlace) {
+        // What the frame drew, and what the window system asked to be shown again.
+        shownAreas_.assign(1, exposed);
+        if (partial)
+            for (const ui::Rect& r : regions_) shownAreas_.push_back(pixelArea(r, static_cast<float>(zoom_)));
+        else
+            shownAreas_.push_back({0, 0, w, h});
+        const bool shown = platform::showBackBuffer(backBufferCopy_, shownAreas_, backWidth, backHeight);
+        heldSize_ = shown && backFits ? back : PixelSize{};
     }
     regions_.clear();
     if (target) {
@@ -407,11 +471,13 @@ void EditorWindow::handleEvent(const void* raw) {
     switch (event.type) {
     case PUGL_CREATE: realize(); break;
     case PUGL_UPDATE:
-        if (redrawPending_) puglPostRedisplay(view_);
+        // A frame that shows part of the back buffer asks for no more than the regions it
+        // knows of; the rest it finds in the frame shows more anyway.
+        if (redrawPending_) postRedisplay();
         redrawPending_ = false;
         break;
     case PUGL_DESTROY: unrealize(); break;
-    case PUGL_EXPOSE: frame(); break;
+    case PUGL_EXPOSE: frame({event.expose.x, event.expose.y, event.expose.width, event.expose.height}); break;
     case PUGL_FOCUS_OUT: root_.focusLost(true); break;
     case PUGL_KEY_PRESS: keyPress(event.key.key, event.key.state); break;
     case PUGL_TEXT: root_.textInput(event.text.string); break;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/plugin/Editor.h"
+#include "kit/platform/BackBufferCopy.h"
 #include "kit/plugin/EditorPorts.h"
 #include "kit/widgets/chrome/PresetUiState.h"
 #include "kit/ui/WidgetRoot.h"
@@ -19,8 +20,9 @@ namespace kit {
 // with NanoVG, paced by the host's timer. Sizes the host sees are pixels; everything
 // inside is logical units (pixels = lround(logical x zoom)).
 //
-// The picture is drawn into an offscreen canvas that keeps it between frames, and copied to
-// the window. Input, a size, the help overlay, a popup, a text edit, a parameter no widget
+// Where the window system can show part of the back buffer, the back buffer keeps the picture
+// between frames and a frame shows what it drew; elsewhere the picture is drawn into an
+// offscreen canvas that keeps it, and copied to the window whole. Input, a size, the help overlay, a popup, a text edit, a parameter no widget
 // shows, a new preset name or A/B slot redraw it whole. A frame asked for by animation or by
 // parameters a host moved redraws only the rectangles of the animating widgets and of the
 // widgets that show those parameters; every 30th such frame is drawn whole, for state the
@@ -57,8 +59,11 @@ private:
     void assemble();
     void realize();
     void unrealize();
-    void frame();
+    // Draws a frame and shows it, and what the window system asks to be shown again.
+    void frame(const platform::PixelArea& exposed);
     void noteAnimatingRegions();
+    // Asks the window library for a frame, at the next event pump.
+    void postRedisplay();
     void drawGrip();
     NVGLUframebuffer* canvas(PixelSize size, bool& made);
     bool noteChanges();
@@ -89,7 +94,14 @@ private:
     int partialFrames_ = 0;
     int framesSinceWhole_ = 0;
     PixelSize lastFrameSize_{};
-    // What the window shows, kept for the next frame.
+    // Shows the back buffer in parts, or nothing. The back buffer's size (0 x 0 before the
+    // first frame), the size of the whole picture it holds (none: 0 x 0), and the areas of it
+    // a frame shows.
+    platform::BackBufferCopy backBufferCopy_{};
+    PixelSize bufferSize_{};
+    PixelSize heldSize_{};
+    std::vector<platform::PixelArea> shownAreas_;
+    // What the window shows, kept for the next frame, where the back buffer cannot keep it.
     NVGLUframebuffer* canvas_ = nullptr;
     PixelSize canvasSize_{};
     // The rectangles the next partial frame redraws: of the widgets that animate, noted at the

@@ -43,6 +43,13 @@ inline Rect innerPixels(const Rect& r, float zoom) {
     return {x0 / zoom, y0 / zoom, (x1 - x0) / zoom, (y1 - y0) / zoom};
 }
 
+// The smallest rectangle that holds both.
+inline Rect bounds(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // The area both rectangles share; empty if none.
 inline Rect intersection(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

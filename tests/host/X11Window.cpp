@@ -130,6 +130,40 @@ bool X11Window::childSize(unsigned long child, unsigned& width, unsigned& height
     return true;
 }
 
+bool X11Window::childPixels(unsigned long child, int& width, int& height, std::vector<unsigned char>& rgba) const {
+    auto* d = static_cast<Display*>(display_);
+    if (!d) return false;
+    XSync(d, False);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, child, &a)) return false;
+    XImage* image = XGetImage(d, child, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                              AllPlanes, ZPixmap);
+    if (!image) return false;
+    width = a.width;
+    height = a.height;
+    rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    // The channel a mask holds, as 0 to 255 (masks of eight bits on the servers we test under).
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1ul)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return static_cast<unsigned char>((pixel >> shift) & mask);
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+            p[0] = channel(pixel, image->red_mask);
+            p[1] = channel(pixel, image->green_mask);
+            p[2] = channel(pixel, image->blue_mask);
+            p[3] = 255;
+        }
+    XDestroyImage(image);
+    return true;
+}
+
 X11Window::SizeHints X11Window::sizeHints(unsigned long window) const {
     SizeHints result;
     auto* d = static_cast<Display*>(display_);

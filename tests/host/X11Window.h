@@ -29,6 +29,9 @@ public:
     unsigned long window() const { return window_; }
     // Size of a child window as the X server sees it.
     bool childSize(unsigned long child, unsigned& width, unsigned& height) const;
+    // What a child window shows, as the X server has it: RGBA rows from the top, alpha 255.
+    // False if the server cannot give it.
+    bool childPixels(unsigned long child, int& width, int& height, std::vector<unsigned char>& rgba) const;
     // A window's WM_NORMAL_HINTS as hosts read them; a limit the window does not give is 0.
     struct SizeHints {
         bool present = false;
