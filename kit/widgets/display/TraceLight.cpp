@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "kit/ui/WorkerPool.h"
 
@@ -254,27 +256,36 @@ void lightPicture(const TraceLight& light, const std::vector<unsigned char>* sha
     out.resize(light.level.size() * 4);
     first = std::clamp(first, 0, light.height);
     end = std::clamp(end, first, light.height);
-    // Each light byte's colour, as the tinted one-channel image gave it.
-    unsigned char colour[3][256];
-    for (int c = 0; c < 3; ++c)
-        for (int b = 0; b < 256; ++b)
-            colour[c][b] = static_cast<unsigned char>(
+    // Each light byte's colour, as the tinted one-channel image gave it, as the pixel's four
+    // bytes in memory order with alpha 0: one lookup and one store a pixel.
+    std::uint32_t colour[256];
+    for (int b = 0; b < 256; ++b) {
+        unsigned char rgba[4] = {0, 0, 0, 0};
+        for (int c = 0; c < 3; ++c)
+            rgba[c] = static_cast<unsigned char>(
                 std::lround(std::min(1.0f, static_cast<float>(b) / 255.0f * tint[c]) * 255.0f));
+        std::memcpy(&colour[b], rgba, 4);
+    }
+    // The alpha byte's place in a pixel read as one number, whatever the byte order.
+    const std::uint32_t alphaShift = [] {
+        const unsigned char probe[4] = {0, 0, 0, 1};
+        std::uint32_t v = 0;
+        std::memcpy(&v, probe, 4);
+        return v == 1u ? 0u : 24u;
+    }();
     constexpr float kScale = 255.0f / kLightHeadroom;
     auto rows = [&](int from, int to) {
         for (int k = from; k < to; ++k) {
             const float* level = light.level.data() + static_cast<std::size_t>(k) * W;
             unsigned char* px = out.data() + static_cast<std::size_t>(k) * W * 4;
             for (std::size_t i = 0; i < W; ++i, px += 4) {
-                // Comparisons rather than std::clamp, so that the loop vectorises.
+                // Comparisons rather than std::clamp: no call to take a branch on.
                 float v = level[i] * kScale + 0.5f;
                 v = v < 255.0f ? v : 255.0f;
                 v = v > 0.0f ? v : 0.0f;
-                const auto b = static_cast<unsigned char>(v);
-                px[0] = colour[0][b];
-                px[1] = colour[1][b];
-                px[2] = colour[2][b];
-                px[3] = shade ? (*shade)[i] : 0;
+                const std::uint32_t alpha = shade ? (*shade)[i] : 0u;
+                const std::uint32_t pixel = colour[static_cast<unsigned char>(v)] | alpha << alphaShift;
+                std::memcpy(px, &pixel, 4);
             }
         }
     };
