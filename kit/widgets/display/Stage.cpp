@@ -226,10 +226,15 @@ void Stage::showLight(NVGcontext* vg, Rect r) {
         NVGpaint paint = nvgImagePattern(vg, 0.0f, 0.0f, r.width, r.height, 0.0f, picture, 1.0f);
         paint.innerColor = paint.outerColor = nvgRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
         nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE_MINUS_SRC_ALPHA);
+        // The picture is the display's rectangle, which needs no clip: unclipped it is drawn
+        // by the cheaper program.
+        nvgSave(vg);
+        nvgResetScissor(vg);
         nvgBeginPath(vg);
         nvgRect(vg, 0.0f, 0.0f, r.width, r.height);
         nvgFillPaint(vg, paint);
         nvgFill(vg);
+        nvgRestore(vg);
     }
     imagesCurrent_ = true;
 }
