@@ -7,11 +7,18 @@
 // renderer, so any difference is a region drawn wrongly or not at all; they must match to one
 // level of a channel, no more (llvmpipe was seen to round a few pixels of a knob's arc one
 // level apart when a region is redrawn).
+// And what the window shows, as the X server has it, is the frame drawn: after frames that
+// redraw only the moving display, after one that redraws a knob a host moved, and at a new
+// size, where the window system gives the window a new back buffer. Where the back buffer is
+// shown in parts, this guards against a part drawn and never shown, and against drawing at a
+// new size into the back buffer of the old one; run again through the canvas (KIT_CANVAS), it
+// guards the copy and swap of window systems that cannot show parts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kit/widgets/controls/Knob.h"
 #include "kit/widgets/controls/ParameterMenu.h"
@@ -84,6 +91,23 @@ protected:
     FrameImage movingFrame() {
         audio(12);
         return ed.nextFrame();
+    }
+    // The pixels where the window and the frame differ, or -1 if their sizes do.
+    int differFromWindow(const FrameImage& frame, std::string& where) const {
+        const std::vector<unsigned long> children = ed.parent->children();
+        int width = 0, height = 0;
+        std::vector<unsigned char> shown;
+        if (children.empty() || !ed.parent->childPixels(children.front(), width, height, shown)) return -1;
+        if (width != frame.width || height != frame.height) return -1;
+        int differ = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* a = shown.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+                const unsigned char* b = frame.at(x, y);
+                if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) continue;
+                if (++differ <= 3) where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+            }
+        return differ;
     }
     static void expectSame(const FrameImage& shown, const FrameImage& whole, const std::string& what) {
         ASSERT_EQ(shown.width, whole.width) << what;
@@ -181,6 +205,36 @@ TEST_F(PartialFrameTest, EachFrameOfTheMovingDisplayShowsWhatAWholeFrameShows) {
         expectSame(shown, ed.wholeFrame(), c.what);
         c.after();
     }
+}
+
+TEST_F(PartialFrameTest, TheWindowShowsEachFrameDrawnPartialOrWholeAtAnySize) {
+    audio(1024);
+    EditorWindow& w = ed.open(1100, 800);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the display moving", [] {}},
+        {"a knob a host moved", [&] { ed.context.parameters.setParameter(kLevel, 0.6); }},
+        {"a new size", [&] {
+             ed.context.settings.setZoom(1.25);
+             w.setZoom(1.25);
+         }},
+        {"the display moving at the new size", [] {}},
+    };
+    const int partial = w.partialFrameCount();
+    for (const Case& c : cases) {
+        c.change();
+        for (int i = 0; i < 4; ++i) {
+            const FrameImage frame = movingFrame();
+            ed.parent->pump();
+            std::string where;
+            EXPECT_EQ(differFromWindow(frame, where), 0)
+                << c.what << ", frame " << i << ": the window does not show the frame, such as at" << where;
+        }
+    }
+    EXPECT_GT(w.partialFrameCount(), partial + 4) << "frames redrew the moving display alone";
 }
 
 } // namespace
