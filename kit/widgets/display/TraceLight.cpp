@@ -94,6 +94,9 @@ template <class Job>
 void forEachColumnPart(TraceLight& light, Job&& job) {
     const unsigned parts = light.workers && light.width >= kFewestSharedColumns ? light.workers->parts() : 1u;
     if (light.rowRuns.size() < parts) light.rowRuns.resize(parts);
+    if (light.nearest.size() < parts) light.nearest.resize(parts);
+    for (std::vector<float>& rows : light.nearest)
+        if (rows.size() < static_cast<std::size_t>(light.height)) rows.resize(static_cast<std::size_t>(light.height));
     light.partLit.assign(parts, {light.height, 0});
     if (parts == 1)
         job(PartRange{0, light.width}, 0u);
@@ -180,32 +183,53 @@ void addStroke(TraceLight& light, std::span<const float* const> lines, std::size
     // Column c of line l at [l * stride + c], for c from -window to W + window.
     const float* tops = light.spanTop.data() + window;
     const float* bottoms = light.spanBottom.data() + window;
-    auto lightPixel = [&](int i, int k) {
-        const float inside = std::min(1.0f, overlap(static_cast<float>(k), static_cast<float>(k + 1), clipFrom, clipTo));
-        if (inside <= 0.0f) return;
-        // The nearest point of the path, searched outwards column by column until no column
-        // further away can be nearer.
-        const float py = static_cast<float>(k) + 0.5f;
-        float best = reachSquared;
+    // The rows [first, end) of column i: the squared distance of each row's middle to the
+    // nearest point of the path, searched over the columns within reach on either side, all
+    // rows at once for each column so that the loop over them vectorises; then the light of
+    // those within reach. A minimum is the same in any order: each pixel gets the same light
+    // as one searched alone.
+    auto lightRows = [&](int i, int first, int end, float* nearest) {
+        const int n = end - first;
+        for (int j = 0; j < n; ++j) nearest[j] = reachSquared;
         for (int dx = 0; dx <= window; ++dx) {
             const float dx2 = static_cast<float>(dx * dx);
-            if (dx2 >= best) break;
             for (std::size_t l = 0; l < L; ++l) {
-                const float* top = tops + l * stride + i;
-                const float* bottom = bottoms + l * stride + i;
-                const float left = std::max({0.0f, top[-dx] - py, py - bottom[-dx]});
-                const float right = std::max({0.0f, top[dx] - py, py - bottom[dx]});
-                best = std::min(best, dx2 + std::min(left * left, right * right));
+                const float topLeft = tops[l * stride + i - dx], bottomLeft = bottoms[l * stride + i - dx];
+                const float topRight = tops[l * stride + i + dx], bottomRight = bottoms[l * stride + i + dx];
+                float* __restrict out = nearest;
+                const float top0 = static_cast<float>(first) + 0.5f;
+                for (int j = 0; j < n; ++j) {
+                    // Comparisons rather than std::max and std::min, so that the loop vectorises.
+                    const float py = top0 + static_cast<float>(j);
+                    const float aboveLeft = topLeft - py, belowLeft = py - bottomLeft;
+                    const float aboveRight = topRight - py, belowRight = py - bottomRight;
+                    float left = aboveLeft > belowLeft ? aboveLeft : belowLeft;
+                    left = left > 0.0f ? left : 0.0f;
+                    float right = aboveRight > belowRight ? aboveRight : belowRight;
+                    right = right > 0.0f ? right : 0.0f;
+                    const float l2 = left * left, r2 = right * right;
+                    const float candidate = dx2 + (l2 < r2 ? l2 : r2);
+                    const float was = out[j];
+                    out[j] = candidate < was ? candidate : was;
+                }
             }
         }
-        if (best >= reachSquared) return;
-        const float d = std::sqrt(best);
-        float lit = 0.0f;
-        for (std::size_t p = 0; p < passCount; ++p) lit += reach[p].alpha * std::clamp(reach[p].distance - d, 0.0f, 1.0f);
-        light.level[static_cast<std::size_t>(k) * W + i] += inside * lit;
+        for (int j = 0; j < n; ++j) {
+            if (nearest[j] >= reachSquared) continue;
+            const int k = first + j;
+            const float inside =
+                std::min(1.0f, overlap(static_cast<float>(k), static_cast<float>(k + 1), clipFrom, clipTo));
+            if (inside <= 0.0f) continue;
+            const float d = std::sqrt(nearest[j]);
+            float lit = 0.0f;
+            for (std::size_t p = 0; p < passCount; ++p)
+                lit += reach[p].alpha * std::clamp(reach[p].distance - d, 0.0f, 1.0f);
+            light.level[static_cast<std::size_t>(k) * W + i] += inside * lit;
+        }
     };
     forEachColumnPart(light, [&](PartRange columns, unsigned part) {
         std::vector<TraceLight::RowRun>& runs = light.rowRuns[part];
+        std::vector<float>& nearest = light.nearest[part];
         for (int i = columns.first; i < columns.end; ++i) {
             // The rows each line comes within reach of near this column, merged where they meet:
             // the rows between two lines far apart (a band's edges) are never visited.
@@ -225,7 +249,8 @@ void addStroke(TraceLight& light, std::span<const float* const> lines, std::size
             int visited = 0; // the rows above were visited for an earlier run
             for (const TraceLight::RowRun& run : runs) {
                 noteLit(light.partLit[part], run.first, run.end);
-                for (int k = std::max(run.first, visited); k < run.end; ++k) lightPixel(i, k);
+                const int first = std::max(run.first, visited);
+                if (first < run.end) lightRows(i, first, run.end, nearest.data());
                 visited = std::max(visited, run.end);
             }
         }

@@ -36,6 +36,8 @@ struct TraceLight {
     };
     // Per part of the columns: the rows a stroke visits in one column, and the rows lit.
     std::vector<std::vector<RowRun>> rowRuns;
+    // Per part of the columns: the squared distance to a stroke's path of each row visited.
+    std::vector<std::vector<float>> nearest;
     std::vector<RowRun> partLit;
     // Threads that share out the columns, or null to light them all on the calling thread.
     WorkerPool* workers = nullptr;
