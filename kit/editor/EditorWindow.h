@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/plugin/Editor.h"
 #include "kit/platform/BackBufferCopy.h"
+#include "kit/plugin/Editor.h"
 #include "kit/plugin/EditorPorts.h"
 #include "kit/widgets/chrome/PresetUiState.h"
 #include "kit/ui/WidgetRoot.h"
@@ -22,11 +22,11 @@ namespace kit {
 //
 // Where the window system can show part of the back buffer, the back buffer keeps the picture
 // between frames and a frame shows what it drew; elsewhere the picture is drawn into an
-// offscreen canvas that keeps it, and copied to the window whole. Input, a size, the help overlay, a popup, a text edit, a parameter no widget
-// shows, a new preset name or A/B slot redraw it whole. A frame asked for by animation or by
-// parameters a host moved redraws only the rectangles of the animating widgets and of the
-// widgets that show those parameters; every 30th such frame is drawn whole, for state the
-// window does not watch.
+// offscreen canvas that keeps it, and copied to the window whole. Input, a size, the help
+// overlay, a popup, a text edit, a parameter no widget shows, a new preset name or A/B slot
+// redraw it whole. A frame asked for by animation or by parameters a host moved redraws only
+// the rectangles of the animating widgets and of the widgets that show those parameters;
+// every 30th such frame is drawn whole, for state the window does not watch.
 // Main thread only.
 class EditorWindow final : public Editor {
 public:

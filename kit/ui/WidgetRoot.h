@@ -16,9 +16,6 @@ struct SlotImage {
     int handle = 0;
     int width = 0;
     int height = 0;
-    // Outside the rows [firstRow, endRow) the image is known to be all zero.
-    int firstRow = 0;
-    int endRow = 0;
 };
 
 // The GPU pictures a widget keeps: an offscreen NanoVG framebuffer it draws into and images

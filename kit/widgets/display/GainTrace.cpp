@@ -108,6 +108,7 @@ void GainTrace::drawLive(NVGcontext* vg, TraceLight& light, Rect r, float glow) 
         nvgStrokeColor(vg, withAlpha(colour(kRule), 0.45f));
         nvgStrokeWidth(vg, 1.0f);
         nvgStroke(vg);
+        noteBeneath(light, yg - 0.5f, yg + 0.5f);
     }
 
     pixelColumns(r.width, columns_);

@@ -48,29 +48,20 @@ int sizedImage(NVGcontext* vg, SlotImage& image, int width, int height) {
                                      NVG_TEXTURE_RGBA, nullptr);
     image.width = image.handle ? width : 0;
     image.height = image.handle ? height : 0;
-    // A new image holds anything.
-    image.firstRow = 0;
-    image.endRow = image.height;
     return image.handle;
 }
 
-// Updates the light's picture with the rows that hold light or shade now or held it before:
-// a shade darkens every row.
-void updateLight(NVGcontext* vg, SlotImage& image, const TraceLight& light, const std::vector<unsigned char>* shade,
-                 const float tint[3], std::vector<unsigned char>& bytes) {
-    const int lit = light.firstLit < light.endLit;
-    const int nowFirst = shade ? 0 : (lit ? light.firstLit : 0);
-    const int nowEnd = shade ? light.height : (lit ? light.endLit : 0);
-    const int first = std::min(image.firstRow, nowFirst);
-    const int end = std::max(image.endRow, nowEnd);
-    if (first < end) {
-        lightPicture(light, shade, tint, first, end, bytes);
-        // The back end skips to the first row itself: it is handed the whole picture.
-        const NVGparams* gl = nvgInternalParams(vg);
-        gl->renderUpdateTexture(gl->userPtr, image.handle, 0, first, light.width, end - first, bytes.data());
+// The rows of the light's picture that change what the display shows: those with light and,
+// where a shade darkens what lies beneath, those with something beneath it. Over a black well
+// that is only what the traces drew beneath the light; over any other, every row.
+PictureRows pictureRows(const TraceLight& light, bool shaded, bool blackWell) {
+    if (shaded && !blackWell) return {0, light.height};
+    int first = light.firstLit, end = light.endLit;
+    if (shaded) {
+        first = std::min(first, light.firstBeneath);
+        end = std::max(end, light.endBeneath);
     }
-    image.firstRow = nowFirst;
-    image.endRow = nowEnd;
+    return first < end ? PictureRows{first, end} : PictureRows{};
 }
 
 } // namespace
@@ -176,6 +167,7 @@ void Stage::draw(NVGcontext* vg) {
     // A layer known to be black covers the well in black: the same picture, without the image.
     const bool layer = slot_->framebuffer != nullptr;
     const bool black = layer && blackLayer_ == slot_->framebuffer;
+    blackWell_ = black;
     roundedRectPath(vg, r, kRadius);
     nvgFillColor(vg, black ? nvgRGBf(0.0f, 0.0f, 0.0f) : colour(kWell));
     nvgFill(vg);
@@ -217,21 +209,31 @@ void Stage::showLight(NVGcontext* vg, Rect r) {
     if (const int picture = sizedImage(vg, image, light_.width, light_.height)) {
         if (!imagesCurrent_) {
             // The light in the accent, scaled back from the image's headroom, and the shade of
-            // each pixel column as black laid over what lies below.
+            // each pixel column as black laid over what lies below; only the rows laid over.
             const NVGcolor accent = paletteColour(&Palette::accent);
             const float tint[3] = {accent.r * kLightHeadroom, accent.g * kLightHeadroom, accent.b * kLightHeadroom};
             const bool shaded = shadeBytes(light_, shadeBytes_);
-            updateLight(vg, image, light_, shaded ? &shadeBytes_ : nullptr, tint, pictureBytes_);
+            rows_ = pictureRows(light_, shaded, blackWell_);
+            if (rows_.first < rows_.end) {
+                lightPicture(light_, shaded ? &shadeBytes_ : nullptr, tint, rows_.first, rows_.end, pictureBytes_);
+                // The back end skips to the first row itself: it is handed the whole picture.
+                const NVGparams* gl = nvgInternalParams(vg);
+                gl->renderUpdateTexture(gl->userPtr, picture, 0, rows_.first, light_.width, rows_.end - rows_.first,
+                                        pictureBytes_.data());
+            }
         }
+        imagesCurrent_ = true;
+        if (rows_.first >= rows_.end) return;
         NVGpaint paint = nvgImagePattern(vg, 0.0f, 0.0f, r.width, r.height, 0.0f, picture, 1.0f);
         paint.innerColor = paint.outerColor = nvgRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
         nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE_MINUS_SRC_ALPHA);
         // The picture is the display's rectangle, which needs no clip: unclipped it is drawn
-        // by the cheaper program.
+        // by the cheaper program. Its other rows would change nothing, and are not drawn.
         nvgSave(vg);
         nvgResetScissor(vg);
         nvgBeginPath(vg);
-        nvgRect(vg, 0.0f, 0.0f, r.width, r.height);
+        nvgRect(vg, 0.0f, static_cast<float>(rows_.first) / zoom_, r.width,
+                static_cast<float>(rows_.end - rows_.first) / zoom_);
         nvgFillPaint(vg, paint);
         nvgFill(vg);
         nvgRestore(vg);

@@ -15,6 +15,12 @@ namespace kit::ui {
 class WidgetRoot;
 struct FramebufferSlot;
 
+// Rows [first, end) of the display's light picture, in pixels; none if first >= end.
+struct PictureRows {
+    int first = 0;
+    int end = 0;
+};
+
 // The live display: a dark rounded area on which its traces draw with additive blending,
 // over a persistence layer (an offscreen picture of the display's size) that fades towards
 // black as fast as the Trails setting says. The traces' lines are drawn on the CPU into the
@@ -59,8 +65,11 @@ private:
     std::unique_ptr<WorkerPool> workers_;
     bool live_ = false;   // some trace was live at the last advance
     bool moving_ = false; // the last advance scrolled the picture
-    // The shade and the light's picture, kept so that drawing allocates nothing.
+    // The shade and the light's picture, kept so that drawing allocates nothing, and the rows
+    // of the picture this frame lays over the display.
     std::vector<unsigned char> shadeBytes_, pictureBytes_;
+    PictureRows rows_{};
+    bool blackWell_ = false; // the well beneath the light is black
     float zoom_ = 1.0f; // the window's, as the last offscreen pass gave it
     bool imagesCurrent_ = false; // the images hold this frame's light
     int turn_ = 0;               // which of the slot's two pictures of the light is this frame's

@@ -74,6 +74,16 @@ void resetLight(TraceLight& light, int width, int height, float zoom) {
     light.keep.assign(static_cast<std::size_t>(width), 1.0f);
     light.firstLit = height;
     light.endLit = 0;
+    light.firstBeneath = height;
+    light.endBeneath = 0;
+}
+
+void noteBeneath(TraceLight& light, float top, float bottom) {
+    const int first = pixelIndex(std::floor(top * light.zoom) - 1.0f, light.height);
+    const int end = pixelIndex(std::ceil(bottom * light.zoom) + 1.0f, light.height);
+    if (first >= end) return;
+    light.firstBeneath = std::min(light.firstBeneath, first);
+    light.endBeneath = std::max(light.endBeneath, end);
 }
 
 namespace {

@@ -27,6 +27,10 @@ struct TraceLight {
     // The rows [firstLit, endLit) hold all the light; outside them every level is 0.
     int firstLit = 0;
     int endLit = 0;
+    // The rows [firstBeneath, endBeneath) hold all that traces drew beneath the light (over the
+    // display's own ground), which a shade darkens too.
+    int firstBeneath = 0;
+    int endBeneath = 0;
     // Kept between frames so that drawing allocates nothing: the extent of each line in
     // each pixel column, in pixels, and the rows a stroke visits in one column.
     std::vector<float> spanTop, spanBottom;
@@ -50,6 +54,10 @@ inline constexpr float kLightHeadroom = 2.0f;
 // Makes the light width x height pixels and dark; at an unchanged size it clears only the
 // rows that were lit.
 void resetLight(TraceLight& light, int width, int height, float zoom);
+
+// Notes that a trace drew beneath the light between the heights top and bottom (logical), with
+// a soft edge of up to a pixel.
+void noteBeneath(TraceLight& light, float top, float bottom);
 
 // Adds alpha over the band between the lines top and bottom (n values each, top[j] <=
 // bottom[j]), in proportion to the share of each pixel the band covers.

@@ -1,8 +1,8 @@
 // How the live display reads in real frames under an X server: Trails leaves a tail behind
 // what moved (Short and Long apart), Glow's steps differ, the gain line stands apart from the
 // sound and shows cuts as boosts, the grid's numbers and the readout lie over the lines and
-// the readout goes blank in silence, and a display whose traces stay dark draws frame after
-// frame.
+// the readout goes blank in silence, a cut darkens the grid far from any light, and a display
+// whose traces stay dark draws frame after frame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -163,6 +163,28 @@ TEST_F(StageLookTest, TheGainLineStandsApartAndCutsShowAsBoostsDo) {
     EXPECT_TRUE(near(boost, 6)(cut)) << cut.r << " " << cut.g << " " << cut.b;
     // Under a 6 dB cut the display keeps 60 % of its light.
     EXPECT_NEAR(shaded.b, 0.6 * open.b, 4.0);
+}
+
+// A cut darkens all the display shows beneath the light, the grid lines too, far from any
+// light: quiet sound and a gain line near the middle, the +12 and -12 dB lines at y = 70 and
+// 170 are lit by nothing.
+TEST_F(StageLookTest, ACutDarkensTheGridFarFromAnyLight) {
+    ScopedEnv env("KIT_SHOT_FRAMES", frames.string());
+    DisplayPlugin& p = fresh(0.0f, 0.0f);
+    writeEntry(*p.waveform, {-0.05f, 0.05f, -1.0}, 1024);
+    writeEntry(*p.gain, {0.0f, 0.0f, -1.0}, 512);
+    writeEntry(*p.gain, {-6.0f, -6.0f, -1.0}, 512);
+    EditorWindow& w = open();
+    nextFrame(w);
+    const FrameImage img = lastFrame(w);
+    ASSERT_EQ(img.width, 400);
+    for (const int lineY : {70, 170}) {
+        SCOPED_TRACE(lineY);
+        const Rgb open = img.rgb(pixelOf(256), lineY), shaded = img.rgb(pixelOf(768), lineY);
+        EXPECT_GT(open.r, 12) << "the grid line shows";
+        // Under a 6 dB cut the display keeps 60 % of what it shows.
+        EXPECT_NEAR(shaded.r, 0.6 * open.r, 2.0) << open.r << " " << shaded.r;
+    }
 }
 
 // The sound covers the 0 dB line at the left edge, where the grid's numbers are.
