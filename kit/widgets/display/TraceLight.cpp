@@ -12,6 +12,8 @@ namespace {
 
 // Where no line passes: far enough that its square still fits a float.
 constexpr float kFar = 1e15f;
+// Rows this few are not worth waking the workers for.
+constexpr int kFewestSharedRows = 16;
 
 // An index from 0 to limit for a pixel position; what is not a number counts as 0.
 int pixelIndex(float p, int limit) { return static_cast<int>(std::fmin(std::fmax(p, 0.0f), static_cast<float>(limit))); }
@@ -61,10 +63,22 @@ void resetLight(TraceLight& light, int width, int height, float zoom) {
     height = std::max(0, height);
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (width == light.width && light.level.size() == size) {
-        // A frame that lit nothing leaves firstLit past endLit: nothing to clear.
-        if (light.firstLit < light.endLit)
-            std::fill(light.level.begin() + static_cast<std::ptrdiff_t>(light.firstLit) * width,
-                      light.level.begin() + static_cast<std::ptrdiff_t>(light.endLit) * width, 0.0f);
+        // A frame that lit nothing leaves firstLit past endLit: nothing to clear. Many rows are
+        // cleared in parts at once.
+        const int rows = light.endLit - light.firstLit;
+        auto clear = [&](int from, int to) {
+            std::fill(light.level.begin() + static_cast<std::ptrdiff_t>(from) * width,
+                      light.level.begin() + static_cast<std::ptrdiff_t>(to) * width, 0.0f);
+        };
+        if (light.workers && rows >= kFewestSharedRows) {
+            const unsigned parts = light.workers->parts();
+            light.workers->run([&](unsigned part) {
+                const PartRange mine = partRange(rows, part, parts);
+                clear(light.firstLit + mine.first, light.firstLit + mine.end);
+            });
+        } else if (rows > 0) {
+            clear(light.firstLit, light.endLit);
+        }
     } else {
         light.level.assign(size, 0.0f);
     }
@@ -325,7 +339,7 @@ void lightPicture(const TraceLight& light, const std::vector<unsigned char>* sha
         }
     };
     const int count = end - first;
-    const unsigned parts = light.workers && count >= 16 ? light.workers->parts() : 1u;
+    const unsigned parts = light.workers && count >= kFewestSharedRows ? light.workers->parts() : 1u;
     if (parts == 1) {
         rows(first, end);
         return;

@@ -113,14 +113,28 @@ void mergeTrail(TraceTrail& trail, TraceLight& light, float strength) {
     }
     const std::size_t from = static_cast<std::size_t>(first) * static_cast<std::size_t>(light.width);
     const std::size_t to = static_cast<std::size_t>(end) * static_cast<std::size_t>(light.width);
-    float* __restrict t = trail.level.data();
-    float* __restrict l = light.level.data();
-    // Comparisons rather than std::max, so that the loop vectorises.
-    for (std::size_t i = from; i < to; ++i) {
-        const float ghost = l[i] * strength;
-        const float kept = t[i] > ghost ? t[i] : ghost;
-        t[i] = kept;
-        l[i] = l[i] > kept ? l[i] : kept;
+    auto merge = [&](std::size_t begin, std::size_t stop) {
+        float* __restrict t = trail.level.data();
+        float* __restrict l = light.level.data();
+        // Comparisons rather than std::max, so that the loop vectorises.
+        for (std::size_t i = begin; i < stop; ++i) {
+            const float ghost = l[i] * strength;
+            const float kept = t[i] > ghost ? t[i] : ghost;
+            t[i] = kept;
+            l[i] = l[i] > kept ? l[i] : kept;
+        }
+    };
+    // Each pixel on its own: the rows are shared out as they come.
+    const int rows = end - first;
+    if (trail.workers && rows >= kFewestSharedRows) {
+        const unsigned parts = trail.workers->parts();
+        const std::size_t W = static_cast<std::size_t>(light.width);
+        trail.workers->run([&](unsigned part) {
+            const PartRange mine = partRange(rows, part, parts);
+            merge(from + static_cast<std::size_t>(mine.first) * W, from + static_cast<std::size_t>(mine.end) * W);
+        });
+    } else {
+        merge(from, to);
     }
     trail.firstLit = first;
     trail.endLit = end;
