@@ -232,8 +232,10 @@ void Stage::showLight(NVGcontext* vg, Rect r) {
         nvgSave(vg);
         nvgResetScissor(vg);
         nvgBeginPath(vg);
-        nvgRect(vg, 0.0f, static_cast<float>(rows_.first) / zoom_, r.width,
-                static_cast<float>(rows_.end - rows_.first) / zoom_);
+        // The rows' edges as the image pattern places them.
+        const float row = r.height / static_cast<float>(light_.height);
+        nvgRect(vg, 0.0f, static_cast<float>(rows_.first) * row, r.width,
+                static_cast<float>(rows_.end - rows_.first) * row);
         nvgFillPaint(vg, paint);
         nvgFill(vg);
         nvgRestore(vg);
