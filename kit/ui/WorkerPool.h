@@ -59,4 +59,23 @@ inline PartRange partRange(int count, unsigned part, unsigned parts) {
     return {static_cast<int>(n * part / parts), static_cast<int>(n * (part + 1) / parts)};
 }
 
+// Rows this few are not worth waking the helpers for.
+inline constexpr int kFewestSharedRows = 16;
+
+// How many parts count items are shared out in: the pool's, or one without a pool or for
+// fewer than `fewest` items.
+inline unsigned partsFor(const WorkerPool* pool, int count, int fewest) {
+    return pool && count >= fewest ? pool->parts() : 1u;
+}
+
+// Calls job(range, part) for each of the parts of [0, count): at once on the pool, or for a
+// single part on the calling thread.
+template <class Job>
+void runParts(WorkerPool* pool, int count, unsigned parts, Job&& job) {
+    if (parts <= 1 || !pool)
+        job(PartRange{0, count}, 0u);
+    else
+        pool->run([&](unsigned part) { job(partRange(count, part, parts), part); });
+}
+
 } // namespace kit::ui

@@ -167,7 +167,6 @@ void Stage::draw(NVGcontext* vg) {
     // A layer known to be black covers the well in black: the same picture, without the image.
     const bool layer = slot_->framebuffer != nullptr;
     const bool black = layer && blackLayer_ == slot_->framebuffer;
-    blackWell_ = black;
     roundedRectPath(vg, r, kRadius);
     nvgFillColor(vg, black ? nvgRGBf(0.0f, 0.0f, 0.0f) : colour(kWell));
     nvgFill(vg);
@@ -189,7 +188,7 @@ void Stage::draw(NVGcontext* vg) {
     for (auto& t : traces_) t->drawLive(vg, light, inside, settings_->glow);
     // The trail takes in only light that moves: a settled picture's would never fade.
     if (!imagesCurrent_ && settings_->trails > 0.0f) mergeTrail(trail_, light_, live_ ? kTrailStrength : 0.0f);
-    showLight(vg, r);
+    showLight(vg, r, black);
     nvgGlobalCompositeOperation(vg, NVG_SOURCE_OVER);
     for (auto& t : traces_) t->drawOverLight(vg, inside);
     nvgRestore(vg);
@@ -199,7 +198,7 @@ void Stage::draw(NVGcontext* vg) {
 // are updated at once and drawn at the frame's end, so they show this frame's data; drawn
 // again in the same frame they are not updated twice, which would wait for the GPU to finish
 // drawing with the first.
-void Stage::showLight(NVGcontext* vg, Rect r) {
+void Stage::showLight(NVGcontext* vg, Rect r, bool blackWell) {
     // Edge smoothing would soften the outermost pixels.
     nvgShapeAntiAlias(vg, 0);
     // Each image is one of two that take turns, so that updating it never waits for the GPU
@@ -213,7 +212,7 @@ void Stage::showLight(NVGcontext* vg, Rect r) {
             const NVGcolor accent = paletteColour(&Palette::accent);
             const float tint[3] = {accent.r * kLightHeadroom, accent.g * kLightHeadroom, accent.b * kLightHeadroom};
             const bool shaded = shadeBytes(light_, shadeBytes_);
-            rows_ = pictureRows(light_, shaded, blackWell_);
+            rows_ = pictureRows(light_, shaded, blackWell);
             if (rows_.first < rows_.end) {
                 lightPicture(light_, shaded ? &shadeBytes_ : nullptr, tint, rows_.first, rows_.end, pictureBytes_);
                 // The back end skips to the first row itself: it is handed the whole picture.

@@ -57,7 +57,8 @@ private:
     FramebufferSlot* slot_;
     StageSettings* settings_;
     std::vector<std::unique_ptr<Trace>> traces_;
-    void showLight(NVGcontext* vg, Rect r);
+    // Lays the light's picture over the display, whose well beneath it is black or not.
+    void showLight(NVGcontext* vg, Rect r, bool blackWell);
 
     TraceLight light_;
     TraceLight noLight_; // for drawing the traces again without their light
@@ -69,7 +70,6 @@ private:
     // of the picture this frame lays over the display.
     std::vector<unsigned char> shadeBytes_, pictureBytes_;
     PictureRows rows_{};
-    bool blackWell_ = false; // the well beneath the light is black
     float zoom_ = 1.0f; // the window's, as the last offscreen pass gave it
     bool imagesCurrent_ = false; // the images hold this frame's light
     int turn_ = 0;               // which of the slot's two pictures of the light is this frame's

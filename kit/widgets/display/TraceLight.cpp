@@ -12,8 +12,6 @@ namespace {
 
 // Where no line passes: far enough that its square still fits a float.
 constexpr float kFar = 1e15f;
-// Rows this few are not worth waking the workers for.
-constexpr int kFewestSharedRows = 16;
 
 // An index from 0 to limit for a pixel position; what is not a number counts as 0.
 int pixelIndex(float p, int limit) { return static_cast<int>(std::fmin(std::fmax(p, 0.0f), static_cast<float>(limit))); }
@@ -66,19 +64,11 @@ void resetLight(TraceLight& light, int width, int height, float zoom) {
         // A frame that lit nothing leaves firstLit past endLit: nothing to clear. Many rows are
         // cleared in parts at once.
         const int rows = light.endLit - light.firstLit;
-        auto clear = [&](int from, int to) {
-            std::fill(light.level.begin() + static_cast<std::ptrdiff_t>(from) * width,
-                      light.level.begin() + static_cast<std::ptrdiff_t>(to) * width, 0.0f);
-        };
-        if (light.workers && rows >= kFewestSharedRows) {
-            const unsigned parts = light.workers->parts();
-            light.workers->run([&](unsigned part) {
-                const PartRange mine = partRange(rows, part, parts);
-                clear(light.firstLit + mine.first, light.firstLit + mine.end);
+        if (rows > 0)
+            runParts(light.workers, rows, partsFor(light.workers, rows, kFewestSharedRows), [&](PartRange mine, unsigned) {
+                std::fill(light.level.begin() + static_cast<std::ptrdiff_t>(light.firstLit + mine.first) * width,
+                          light.level.begin() + static_cast<std::ptrdiff_t>(light.firstLit + mine.end) * width, 0.0f);
             });
-        } else if (rows > 0) {
-            clear(light.firstLit, light.endLit);
-        }
     } else {
         light.level.assign(size, 0.0f);
     }
@@ -116,16 +106,13 @@ constexpr int kFewestSharedColumns = 64;
 // then takes in the rows each part lit.
 template <class Job>
 void forEachColumnPart(TraceLight& light, Job&& job) {
-    const unsigned parts = light.workers && light.width >= kFewestSharedColumns ? light.workers->parts() : 1u;
+    const unsigned parts = partsFor(light.workers, light.width, kFewestSharedColumns);
     if (light.rowRuns.size() < parts) light.rowRuns.resize(parts);
     if (light.nearest.size() < parts) light.nearest.resize(parts);
     for (std::vector<float>& rows : light.nearest)
         if (rows.size() < static_cast<std::size_t>(light.height)) rows.resize(static_cast<std::size_t>(light.height));
     light.partLit.assign(parts, {light.height, 0});
-    if (parts == 1)
-        job(PartRange{0, light.width}, 0u);
-    else
-        light.workers->run([&](unsigned part) { job(partRange(light.width, part, parts), part); });
+    runParts(light.workers, light.width, parts, job);
     for (const TraceLight::RowRun& lit : light.partLit) {
         if (lit.first >= lit.end) continue;
         light.firstLit = std::min(light.firstLit, lit.first);
@@ -339,15 +326,8 @@ void lightPicture(const TraceLight& light, const std::vector<unsigned char>* sha
         }
     };
     const int count = end - first;
-    const unsigned parts = light.workers && count >= kFewestSharedRows ? light.workers->parts() : 1u;
-    if (parts == 1) {
-        rows(first, end);
-        return;
-    }
-    light.workers->run([&](unsigned part) {
-        const PartRange mine = partRange(count, part, parts);
-        rows(first + mine.first, first + mine.end);
-    });
+    runParts(light.workers, count, partsFor(light.workers, count, kFewestSharedRows),
+             [&](PartRange mine, unsigned) { rows(first + mine.first, first + mine.end); });
 }
 
 bool shadeBytes(const TraceLight& light, std::vector<unsigned char>& out) {

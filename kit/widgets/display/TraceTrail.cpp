@@ -16,9 +16,6 @@ float trailKeep(double seconds, float trails) {
 
 namespace {
 
-// Rows this few are not worth waking the workers for.
-constexpr int kFewestSharedRows = 16;
-
 // row[x] becomes the largest of row[x] to row[x + reach], in passes that each double what is
 // covered, between the row and a scratch row so that each pass vectorises; what lies past the
 // row's end counts as dark.
@@ -48,7 +45,7 @@ void fadeTrail(TraceTrail& trail, float keep, float scrolled) {
     // Each part of the rows fades on its own, with a scratch row of its own, and says which of
     // its rows still hold light.
     const int rows = trail.endLit - trail.firstLit;
-    const unsigned parts = trail.workers && rows >= kFewestSharedRows ? trail.workers->parts() : 1u;
+    const unsigned parts = partsFor(trail.workers, rows, kFewestSharedRows);
     const std::size_t width = static_cast<std::size_t>(trail.width);
     if (trail.scratch.size() < width * parts) trail.scratch.resize(width * parts);
     struct Lit {
@@ -56,8 +53,7 @@ void fadeTrail(TraceTrail& trail, float keep, float scrolled) {
         int end;
     };
     Lit partLit[WorkerPool::kMostParts];
-    auto fade = [&](unsigned part) {
-        const PartRange mine = partRange(rows, part, parts);
+    auto fade = [&](PartRange mine, unsigned part) {
         float* scratch = trail.scratch.data() + width * part;
         Lit lit{trail.endLit, trail.firstLit};
         for (int k = trail.firstLit + mine.first; k < trail.firstLit + mine.end; ++k) {
@@ -77,10 +73,7 @@ void fadeTrail(TraceTrail& trail, float keep, float scrolled) {
         }
         partLit[part] = lit;
     };
-    if (parts == 1)
-        fade(0);
-    else
-        trail.workers->run(fade);
+    runParts(trail.workers, rows, parts, fade);
     int first = trail.endLit;
     int end = trail.firstLit;
     for (unsigned p = 0; p < parts; ++p) {
@@ -112,7 +105,6 @@ void mergeTrail(TraceTrail& trail, TraceLight& light, float strength) {
         end = std::max(end, light.endLit);
     }
     const std::size_t from = static_cast<std::size_t>(first) * static_cast<std::size_t>(light.width);
-    const std::size_t to = static_cast<std::size_t>(end) * static_cast<std::size_t>(light.width);
     auto merge = [&](std::size_t begin, std::size_t stop) {
         float* __restrict t = trail.level.data();
         float* __restrict l = light.level.data();
@@ -125,17 +117,11 @@ void mergeTrail(TraceTrail& trail, TraceLight& light, float strength) {
         }
     };
     // Each pixel on its own: the rows are shared out as they come.
-    const int rows = end - first;
-    if (trail.workers && rows >= kFewestSharedRows) {
-        const unsigned parts = trail.workers->parts();
-        const std::size_t W = static_cast<std::size_t>(light.width);
-        trail.workers->run([&](unsigned part) {
-            const PartRange mine = partRange(rows, part, parts);
-            merge(from + static_cast<std::size_t>(mine.first) * W, from + static_cast<std::size_t>(mine.end) * W);
-        });
-    } else {
-        merge(from, to);
-    }
+    const int rows = std::max(0, end - first);
+    const std::size_t W = static_cast<std::size_t>(light.width);
+    runParts(trail.workers, rows, partsFor(trail.workers, rows, kFewestSharedRows), [&](PartRange mine, unsigned) {
+        merge(from + static_cast<std::size_t>(mine.first) * W, from + static_cast<std::size_t>(mine.end) * W);
+    });
     trail.firstLit = first;
     trail.endLit = end;
     light.firstLit = lightLit ? std::min(light.firstLit, first) : first;
