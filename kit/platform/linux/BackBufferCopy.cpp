@@ -63,7 +63,17 @@ bool showBackBuffer(const BackBufferCopy& copy, std::span<const PixelArea> areas
     auto* display = static_cast<Display*>(copy.display);
     // An area outside the back buffer is an error the default handler would end the host for.
     WindowErrorGuard guard;
-    for (const PixelArea& a : areas) {
+    // A frame's areas often lie inside one another (the area the window system was asked to
+    // show again holds the regions drawn): each pixel is copied once.
+    auto inside = [](const PixelArea& a, const PixelArea& b) {
+        return a.x >= b.x && a.y >= b.y && a.x + a.width <= b.x + b.width && a.y + a.height <= b.y + b.height;
+    };
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const PixelArea& a = areas[i];
+        bool shown = false;
+        for (std::size_t j = 0; j < areas.size() && !shown; ++j)
+            shown = j != i && inside(a, areas[j]) && (j < i || !inside(areas[j], a));
+        if (shown) continue;
         const int x0 = std::max(0, a.x), y0 = std::max(0, a.y);
         const int x1 = std::min(width, a.x + a.width), y1 = std::min(height, a.y + a.height);
         // Rows count from the bottom.
