@@ -381,13 +381,21 @@ void EditorWindow::frame(const platform::PixelArea& exposed) {
     nvgluBindFramebuffer(target);
     glViewport(0, 0, w, h);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(partial ? GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
     if (partial) {
         noteAnimatingRegions();
+        // Only the regions drawn need their stencil clear: clearing the whole window's costs a
+        // software rasteriser a pass over every pixel.
+        glEnable(GL_SCISSOR_TEST);
+        for (const ui::Rect& r : regions_) {
+            const platform::PixelArea a = pixelArea(r, static_cast<float>(zoom_));
+            glScissor(a.x, h - a.y - a.height, a.width, a.height);
+            glClear(GL_STENCIL_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
         root_.drawRegions(vg_, dt, regions_, static_cast<float>(zoom_));
         ++partialFrames_;
     } else {
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         const ui::Point W = root_.size();
         nvgBeginFrame(vg_, W.x, W.y, static_cast<float>(zoom_));
         root_.draw(vg_, dt);
