@@ -116,8 +116,10 @@ void GainTrace::drawLive(NVGcontext* vg, TraceLight& light, Rect r, float glow) 
         // Cuts darken what lies below instead of adding light: the display under them, and
         // the light the traces before this one have drawn.
         shadeRuns(columns_, runs_);
+        dims_.clear();
         for (const ShadeRun& run : runs_)
-            dimColumns(light, r.x + static_cast<float>(run.first), static_cast<float>(run.count), shadeKeep(run.level));
+            dims_.push_back({r.x + static_cast<float>(run.first), static_cast<float>(run.count), shadeKeep(run.level)});
+        dimColumns(light, dims_);
     }
 
     // Boosts and cuts glow alike, away from the 0 dB line; where the line rests there it is dim.

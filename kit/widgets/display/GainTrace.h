@@ -59,6 +59,7 @@ private:
     // Kept between frames so drawing allocates nothing.
     std::vector<float> columns_;
     std::vector<ShadeRun> runs_;
+    std::vector<ColumnDim> dims_;
     std::vector<float> lineY_; // the line's height in each pixel column
 };
 

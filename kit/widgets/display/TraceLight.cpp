@@ -268,22 +268,38 @@ void addStroke(TraceLight& light, std::span<const float* const> lines, std::size
     });
 }
 
-void dimColumns(TraceLight& light, float x, float w, float keep) {
-    const float a = x * light.zoom, b = (x + w) * light.zoom;
-    const int first = pixelIndex(std::floor(a), light.width);
-    const int end = pixelIndex(std::ceil(b), light.width);
-    if (first >= end) return;
-    auto factor = [&](int i) { return 1.0f - overlap(static_cast<float>(i), static_cast<float>(i + 1), a, b) * (1.0f - keep); };
-    const float firstKeep = factor(first), lastKeep = factor(end - 1);
-    light.keep[first] *= firstKeep;
-    for (int i = first + 1; i < end - 1; ++i) light.keep[i] *= keep;
-    if (end - 1 > first) light.keep[end - 1] *= lastKeep;
-    for (int k = light.firstLit; k < light.endLit; ++k) {
-        float* row = light.level.data() + static_cast<std::size_t>(k) * light.width;
-        row[first] *= firstKeep;
-        for (int i = first + 1; i < end - 1; ++i) row[i] *= keep;
-        if (end - 1 > first) row[end - 1] *= lastKeep;
+void dimColumns(TraceLight& light, std::span<const ColumnDim> dims) {
+    light.dimSpans.clear();
+    for (const ColumnDim& d : dims) {
+        const float a = d.x * light.zoom, b = (d.x + d.w) * light.zoom;
+        const int first = pixelIndex(std::floor(a), light.width);
+        const int end = pixelIndex(std::ceil(b), light.width);
+        if (first >= end) continue;
+        auto factor = [&](int i) {
+            return 1.0f - overlap(static_cast<float>(i), static_cast<float>(i + 1), a, b) * (1.0f - d.keep);
+        };
+        light.dimSpans.push_back({first, end, d.keep, factor(first), factor(end - 1)});
     }
+    using DimSpan = TraceLight::DimSpan;
+    auto dim = [](float* row, const DimSpan& s) {
+        row[s.first] *= s.firstKeep;
+        for (int i = s.first + 1; i < s.end - 1; ++i) row[i] *= s.keep;
+        if (s.end - 1 > s.first) row[s.end - 1] *= s.lastKeep;
+    };
+    for (const DimSpan& s : light.dimSpans) dim(light.keep.data(), s);
+    // The lit rows in parts, each taking the dimmings in order, as one would alone.
+    const int count = light.endLit - light.firstLit;
+    runParts(light.workers, count, partsFor(light.workers, count, kFewestSharedRows), [&](PartRange rows, unsigned) {
+        for (int k = light.firstLit + rows.first; k < light.firstLit + rows.end; ++k) {
+            float* row = light.level.data() + static_cast<std::size_t>(k) * light.width;
+            for (const DimSpan& s : light.dimSpans) dim(row, s);
+        }
+    });
+}
+
+void dimColumns(TraceLight& light, float x, float w, float keep) {
+    const ColumnDim d{x, w, keep};
+    dimColumns(light, std::span<const ColumnDim>(&d, 1));
 }
 
 void lightPicture(const TraceLight& light, const std::vector<unsigned char>* shade, const float tint[3], int first,

@@ -43,6 +43,13 @@ struct TraceLight {
     // Per part of the columns: the squared distance to a stroke's path of each row visited.
     std::vector<std::vector<float>> nearest;
     std::vector<RowRun> partLit;
+    // The pixel columns of each dimming of one call, and the keep of the partly covered ones
+    // at its ends.
+    struct DimSpan {
+        int first, end;
+        float keep, firstKeep, lastKeep;
+    };
+    std::vector<DimSpan> dimSpans;
     // Threads that share out the columns, or null to light them all on the calling thread.
     WorkerPool* workers = nullptr;
 };
@@ -80,6 +87,11 @@ void addStroke(TraceLight& light, std::span<const float* const> lines, std::size
 // so far and what the display shows beneath the light. A pixel column partly inside keeps
 // in proportion.
 void dimColumns(TraceLight& light, float x, float w, float keep);
+// Several dimmings at once, in order, as many calls of the above would do them.
+struct ColumnDim {
+    float x, w, keep;
+};
+void dimColumns(TraceLight& light, std::span<const ColumnDim> dims);
 
 // The darkening's bytes, one per column: 1 - keep as 0 to 255. False when nothing is dark.
 bool shadeBytes(const TraceLight& light, std::vector<unsigned char>& out);
