@@ -14,7 +14,6 @@
 #include "kit/widgets/display/GainTrace.h"
 #include "kit/widgets/display/TraceLight.h"
 #include "kit/widgets/display/WaveformTrace.h"
-#include "tests/kit/support/HeadlessCanvas.h"
 #include "tests/kit/widgets/display/RingWriter.h"
 
 namespace {
@@ -69,18 +68,15 @@ void BM_DrumsLight(benchmark::State& state) {
     const float zoom = static_cast<float>(state.range(0));
     const float glow = static_cast<float>(state.range(1));
     Drums drums;
-    kit::test::HeadlessCanvas canvas;
     kit::ui::TraceLight light;
     std::vector<unsigned char> bytes;
     const int w = pixels(kDisplayWidth, zoom), h = pixels(kDisplayHeight, zoom);
     const kit::ui::Rect r{0.0f, 0.0f, kDisplayWidth, kDisplayHeight};
     const double seconds = secondsPerIteration(state, [&] {
-        canvas.frame({kDisplayWidth, kDisplayHeight}, [&](NVGcontext* vg) {
-            kit::ui::resetLight(light, w, h, zoom);
-            drums.waveform.drawLive(vg, light, r, glow);
-            drums.gain.drawLive(vg, light, r, glow);
-            kit::ui::lightPicture(light, nullptr, kWhite, light.firstLit, light.endLit, bytes);
-        });
+        kit::ui::resetLight(light, w, h, zoom);
+        drums.waveform.lightLive(light, r, glow);
+        drums.gain.lightLive(light, r, glow);
+        kit::ui::lightPicture(light, nullptr, kWhite, light.firstLit, light.endLit, bytes);
         benchmark::DoNotOptimize(bytes.data());
     });
     if (const auto it = pictureSeconds.find(static_cast<int>(zoom)); it != pictureSeconds.end())

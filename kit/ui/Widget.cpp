@@ -3,6 +3,7 @@
 namespace kit::ui {
 
 void Widget::renderOffscreen(NVGcontext*, float, double) {}
+void Widget::prepareDraw(NVGcontext*) {}
 void Widget::tick(double) {}
 bool Widget::isAnimating() const { return false; }
 bool Widget::acceptsPointer() const { return true; }

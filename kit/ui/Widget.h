@@ -41,6 +41,10 @@ public:
     virtual ~Widget() = default;
     virtual void draw(NVGcontext* vg) = 0;
     virtual void renderOffscreen(NVGcontext* vg, float zoom, double dt);
+    // Once a frame that draws the widget, before the frame draws anything: where images are
+    // updated, since an update in the middle of the drawing makes the GPU draw all before it
+    // first.
+    virtual void prepareDraw(NVGcontext* vg);
     virtual void tick(double dt);
     virtual bool isAnimating() const;
     virtual bool acceptsPointer() const;

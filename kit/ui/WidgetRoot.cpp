@@ -56,6 +56,7 @@ void WidgetRoot::fillBackground(NVGcontext* vg, Rect r) {
 }
 
 void WidgetRoot::draw(NVGcontext* vg, double dt) {
+    for (auto& w : widgets_) w->prepareDraw(vg);
     fillBackground(vg, {0.0f, 0.0f, size_.x, size_.y});
     for (auto& w : widgets_) {
         w->tick(dt);
@@ -98,6 +99,11 @@ void WidgetRoot::drawRegions(NVGcontext* vg, double dt, const std::vector<Rect>&
         }
         nvgEndFrame(vg);
     };
+    for (auto& w : widgets_) {
+        bool drawn = false;
+        for (const Rect& region : regions) drawn = drawn || meets(w->rect(), wholePixels(region, zoom));
+        if (drawn) w->prepareDraw(vg);
+    }
     glEnable(GL_SCISSOR_TEST);
     for (const Rect& region : regions) {
         const Rect r = wholePixels(region, zoom);

@@ -95,10 +95,8 @@ void GainTrace::shadeRuns(const std::vector<float>& columns, std::vector<ShadeRu
     }
 }
 
-void GainTrace::drawLive(NVGcontext* vg, TraceLight& light, Rect r, float glow) {
-    auto height = [&](float g) { return r.y + r.height * 0.5f - std::clamp(g, -range_, range_) / range_ * r.height * 0.5f; };
-
-    // The grid every 12 dB inside the range; its numbers lie over the light.
+// The grid every 12 dB inside the range; its numbers lie over the light.
+void GainTrace::drawBeneathLight(NVGcontext* vg, Rect r) {
     for (float g = -std::floor(range_ / 12.0f) * 12.0f; g < range_; g += 12.0f) {
         if (g <= -range_) continue;
         const float yg = gridHeight(r, range_, g);
@@ -108,6 +106,16 @@ void GainTrace::drawLive(NVGcontext* vg, TraceLight& light, Rect r, float glow) 
         nvgStrokeColor(vg, withAlpha(colour(kRule), 0.45f));
         nvgStrokeWidth(vg, 1.0f);
         nvgStroke(vg);
+    }
+}
+
+void GainTrace::lightLive(TraceLight& light, Rect r, float glow) {
+    auto height = [&](float g) { return r.y + r.height * 0.5f - std::clamp(g, -range_, range_) / range_ * r.height * 0.5f; };
+
+    // The grid lies beneath the light, where a cut darkens it.
+    for (float g = -std::floor(range_ / 12.0f) * 12.0f; g < range_; g += 12.0f) {
+        if (g <= -range_) continue;
+        const float yg = gridHeight(r, range_, g);
         noteBeneath(light, yg - 0.5f, yg + 0.5f);
     }
 

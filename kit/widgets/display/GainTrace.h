@@ -29,7 +29,8 @@ public:
     // Live while the history holds a gain other than 0 dB or the newest entry is not 0 dB.
     bool isLive() const override;
     double movedSeconds() const override { return reader_.moved; }
-    void drawLive(NVGcontext* vg, TraceLight& light, Rect r, float glow) override;
+    void lightLive(TraceLight& light, Rect r, float glow) override;
+    void drawBeneathLight(NVGcontext* vg, Rect r) override;
     void drawOverLight(NVGcontext* vg, Rect r) override;
     void drawPersistent(NVGcontext*, Rect, float) override {}
     bool drawsPersistent() const override { return false; }

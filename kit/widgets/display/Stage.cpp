@@ -127,9 +127,16 @@ void Stage::renderOffscreen(NVGcontext* vg, float zoom, double dt) {
         trail_.workers = workers_.get();
     }
     // The traces read before the layer is made, so they stay current even while no
-    // framebuffer can be had.
-    if (!advance(dt)) return;
-    const LayerSize size = stageLayerSize(rect(), zoom);
+    // framebuffer can be had; frozen, they and the layer hold.
+    if (advance(dt)) renderLayer(vg, dt);
+}
+
+void Stage::prepareDraw(NVGcontext* vg) {
+    if (!imagesCurrent_) prepareLight(vg);
+}
+
+void Stage::renderLayer(NVGcontext* vg, double dt) {
+    const LayerSize size = stageLayerSize(rect(), zoom_);
     bool made = false;
     NVGLUframebuffer* fb = layerFramebuffer(vg, *slot_, size, made);
     if (!fb) return;
@@ -149,7 +156,7 @@ void Stage::renderOffscreen(NVGcontext* vg, float zoom, double dt) {
     const float h = rect().height;
     nvgluBindFramebuffer(fb);
     glViewport(0, 0, size.width, size.height);
-    nvgBeginFrame(vg, w, h, zoom);
+    nvgBeginFrame(vg, w, h, zoom_);
     if (const float fade = stageFade(fadeClock_, dt, settings_->trails); fade > 0.0f) {
         nvgBeginPath(vg);
         nvgRect(vg, 0.0f, 0.0f, w, h);
@@ -163,10 +170,12 @@ void Stage::renderOffscreen(NVGcontext* vg, float zoom, double dt) {
 }
 
 void Stage::draw(NVGcontext* vg) {
+    // Drawn without the offscreen pass, the stage makes its light's picture here.
+    if (!imagesCurrent_) prepareLight(vg);
     const Rect r = rect();
     // A layer known to be black covers the well in black: the same picture, without the image.
     const bool layer = slot_->framebuffer != nullptr;
-    const bool black = layer && blackLayer_ == slot_->framebuffer;
+    const bool black = blackWell();
     roundedRectPath(vg, r, kRadius);
     nvgFillColor(vg, black ? nvgRGBf(0.0f, 0.0f, 0.0f) : colour(kWell));
     nvgFill(vg);
@@ -179,67 +188,69 @@ void Stage::draw(NVGcontext* vg) {
     nvgIntersectScissor(vg, r.x, r.y, r.width, r.height);
     nvgTranslate(vg, r.x, r.y);
     nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE);
-    // Drawn again in the same frame (for a second region), the light's picture is made
-    // already: the traces draw only what is not light, into a light of no pixels.
-    const LayerSize size = stageLayerSize(r, zoom_);
-    TraceLight& light = imagesCurrent_ ? noLight_ : light_;
-    resetLight(light, imagesCurrent_ ? 0 : size.width, imagesCurrent_ ? 0 : size.height, zoom_);
     const Rect inside{0.0f, 0.0f, r.width, r.height};
-    for (auto& t : traces_) t->drawLive(vg, light, inside, settings_->glow);
-    // The trail takes in only light that moves: a settled picture's would never fade.
-    if (!imagesCurrent_ && settings_->trails > 0.0f) mergeTrail(trail_, light_, live_ ? kTrailStrength : 0.0f);
-    showLight(vg, r, black);
+    for (auto& t : traces_) t->drawBeneathLight(vg, inside);
+    showLight(vg, r);
     nvgGlobalCompositeOperation(vg, NVG_SOURCE_OVER);
     for (auto& t : traces_) t->drawOverLight(vg, inside);
     nvgRestore(vg);
 }
 
-// The traces' darkening and their light, as one image over the display. The images
-// are updated at once and drawn at the frame's end, so they show this frame's data; drawn
-// again in the same frame they are not updated twice, which would wait for the GPU to finish
-// drawing with the first.
-void Stage::showLight(NVGcontext* vg, Rect r, bool blackWell) {
-    // Edge smoothing would soften the outermost pixels.
-    nvgShapeAntiAlias(vg, 0);
+bool Stage::blackWell() const { return slot_->framebuffer != nullptr && blackLayer_ == slot_->framebuffer; }
+
+// The traces' light and darkening, made into the picture laid over the display. It is made
+// once a frame, however many regions draw the display: updating its image twice would wait
+// for the GPU to finish drawing with the first.
+void Stage::prepareLight(NVGcontext* vg) {
+    imagesCurrent_ = true;
+    const LayerSize size = stageLayerSize(rect(), zoom_);
+    resetLight(light_, size.width, size.height, zoom_);
+    const Rect inside{0.0f, 0.0f, rect().width, rect().height};
+    for (auto& t : traces_) t->lightLive(light_, inside, settings_->glow);
+    // The trail takes in only light that moves: a settled picture's would never fade.
+    if (settings_->trails > 0.0f) mergeTrail(trail_, light_, live_ ? kTrailStrength : 0.0f);
     // Each image is one of two that take turns, so that updating it never waits for the GPU
     // to finish drawing the last frame with it.
-    if (!imagesCurrent_) turn_ ^= 1;
+    turn_ ^= 1;
+    rows_ = {};
     SlotImage& image = slot_->images[turn_];
-    if (const int picture = sizedImage(vg, image, light_.width, light_.height)) {
-        if (!imagesCurrent_) {
-            // The light in the accent, scaled back from the image's headroom, and the shade of
-            // each pixel column as black laid over what lies below; only the rows laid over.
-            const NVGcolor accent = paletteColour(&Palette::accent);
-            const float tint[3] = {accent.r * kLightHeadroom, accent.g * kLightHeadroom, accent.b * kLightHeadroom};
-            const bool shaded = shadeBytes(light_, shadeBytes_);
-            rows_ = pictureRows(light_, shaded, blackWell);
-            if (rows_.first < rows_.end) {
-                lightPicture(light_, shaded ? &shadeBytes_ : nullptr, tint, rows_.first, rows_.end, pictureBytes_);
-                // The back end skips to the first row itself: it is handed the whole picture.
-                const NVGparams* gl = nvgInternalParams(vg);
-                gl->renderUpdateTexture(gl->userPtr, picture, 0, rows_.first, light_.width, rows_.end - rows_.first,
-                                        pictureBytes_.data());
-            }
-        }
-        imagesCurrent_ = true;
-        if (rows_.first >= rows_.end) return;
-        NVGpaint paint = nvgImagePattern(vg, 0.0f, 0.0f, r.width, r.height, 0.0f, picture, 1.0f);
-        paint.innerColor = paint.outerColor = nvgRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
-        nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE_MINUS_SRC_ALPHA);
-        // The picture is the display's rectangle, which needs no clip: unclipped it is drawn
-        // by the cheaper program. Its other rows would change nothing, and are not drawn.
-        nvgSave(vg);
-        nvgResetScissor(vg);
-        nvgBeginPath(vg);
-        // The rows' edges as the image pattern places them.
-        const float row = r.height / static_cast<float>(light_.height);
-        nvgRect(vg, 0.0f, static_cast<float>(rows_.first) * row, r.width,
-                static_cast<float>(rows_.end - rows_.first) * row);
-        nvgFillPaint(vg, paint);
-        nvgFill(vg);
-        nvgRestore(vg);
-    }
-    imagesCurrent_ = true;
+    const int picture = sizedImage(vg, image, light_.width, light_.height);
+    if (!picture) return;
+    // The light in the accent, scaled back from the image's headroom, and the shade of each
+    // pixel column as black laid over what lies below; only the rows laid over.
+    const NVGcolor accent = paletteColour(&Palette::accent);
+    const float tint[3] = {accent.r * kLightHeadroom, accent.g * kLightHeadroom, accent.b * kLightHeadroom};
+    const bool shaded = shadeBytes(light_, shadeBytes_);
+    rows_ = pictureRows(light_, shaded, blackWell());
+    if (rows_.first >= rows_.end) return;
+    lightPicture(light_, shaded ? &shadeBytes_ : nullptr, tint, rows_.first, rows_.end, pictureBytes_);
+    // The back end skips to the first row itself: it is handed the whole picture.
+    const NVGparams* gl = nvgInternalParams(vg);
+    gl->renderUpdateTexture(gl->userPtr, picture, 0, rows_.first, light_.width, rows_.end - rows_.first,
+                            pictureBytes_.data());
+}
+
+// The light's picture over the display, made for this frame already.
+void Stage::showLight(NVGcontext* vg, Rect r) {
+    // Edge smoothing would soften the outermost pixels; what is drawn over the light goes
+    // without it too.
+    nvgShapeAntiAlias(vg, 0);
+    const int picture = slot_->images[turn_].handle;
+    if (!picture || rows_.first >= rows_.end) return;
+    NVGpaint paint = nvgImagePattern(vg, 0.0f, 0.0f, r.width, r.height, 0.0f, picture, 1.0f);
+    paint.innerColor = paint.outerColor = nvgRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    nvgGlobalCompositeBlendFunc(vg, NVG_ONE, NVG_ONE_MINUS_SRC_ALPHA);
+    // The picture is the display's rectangle, which needs no clip: unclipped it is drawn by
+    // the cheaper program. Its other rows would change nothing, and are not drawn.
+    nvgSave(vg);
+    nvgResetScissor(vg);
+    nvgBeginPath(vg);
+    // The rows' edges as the image pattern places them.
+    const float row = r.height / static_cast<float>(light_.height);
+    nvgRect(vg, 0.0f, static_cast<float>(rows_.first) * row, r.width, static_cast<float>(rows_.end - rows_.first) * row);
+    nvgFillPaint(vg, paint);
+    nvgFill(vg);
+    nvgRestore(vg);
 }
 
 bool Stage::isAnimating() const {

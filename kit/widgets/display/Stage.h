@@ -40,6 +40,7 @@ public:
 
     void draw(NVGcontext* vg) override;
     void renderOffscreen(NVGcontext* vg, float zoom, double dt) override;
+    void prepareDraw(NVGcontext* vg) override;
     bool isAnimating() const override;
     bool acceptsPointer() const override { return false; }
     // The well inside its rounded corners.
@@ -57,11 +58,13 @@ private:
     FramebufferSlot* slot_;
     StageSettings* settings_;
     std::vector<std::unique_ptr<Trace>> traces_;
-    // Lays the light's picture over the display, whose well beneath it is black or not.
-    void showLight(NVGcontext* vg, Rect r, bool blackWell);
+    void renderLayer(NVGcontext* vg, double dt);
+    // Whether the well beneath the light is known to be black.
+    bool blackWell() const;
+    void prepareLight(NVGcontext* vg);
+    void showLight(NVGcontext* vg, Rect r);
 
     TraceLight light_;
-    TraceLight noLight_; // for drawing the traces again without their light
     TraceTrail trail_;
     std::unique_ptr<WorkerPool> workers_;
     bool live_ = false;   // some trace was live at the last advance
@@ -71,7 +74,7 @@ private:
     std::vector<unsigned char> shadeBytes_, pictureBytes_;
     PictureRows rows_{};
     float zoom_ = 1.0f; // the window's, as the last offscreen pass gave it
-    bool imagesCurrent_ = false; // the images hold this frame's light
+    bool imagesCurrent_ = false; // the picture holds this frame's light
     int turn_ = 0;               // which of the slot's two pictures of the light is this frame's
     double fadeClock_ = 0.0;
     double hold_ = 0.0;

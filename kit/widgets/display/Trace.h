@@ -22,11 +22,14 @@ public:
     virtual bool isLive() const = 0;
     // How far the last advance scrolled the trace's picture, in seconds of its data.
     virtual double movedSeconds() const = 0;
-    // Both draw in r (logical units, origin at the display's corner) with glow 0 to 1.
-    // Live drawing puts its lines into the display's light, which covers r and is shown in
-    // the accent once every trace has drawn; vg takes what needs other colours.
-    virtual void drawLive(NVGcontext* vg, TraceLight& light, Rect r, float glow) = 0;
+    // All of these draw in r (logical units, origin at the display's corner), some with glow
+    // 0 to 1. Each frame the live lines go into the display's light, which covers r and is
+    // shown in the accent once every trace has lit it; before anything is drawn, so no
+    // drawing may come of it.
+    virtual void lightLive(TraceLight& light, Rect r, float glow) = 0;
     virtual void drawPersistent(NVGcontext* vg, Rect r, float glow) = 0;
+    // What needs other colours than the light's, drawn beneath it (added to the well).
+    virtual void drawBeneathLight(NVGcontext*, Rect) {}
     // What no line may cover, such as text to read, drawn over the light in r.
     virtual void drawOverLight(NVGcontext*, Rect) {}
     // False when drawPersistent never draws: while no trace draws there, the display skips

@@ -31,7 +31,7 @@ void WaveformTrace::pixelColumns(float w, std::vector<Band>& out) const {
                      [](Band b, Band next) { return Band{std::min(b.low, next.low), std::max(b.high, next.high)}; });
 }
 
-void WaveformTrace::drawLive(NVGcontext*, TraceLight& light, Rect r, float glow) {
+void WaveformTrace::lightLive(TraceLight& light, Rect r, float glow) {
     if (empty_) return;
     pixelColumns(r.width, columns_);
     const float cy = r.y + r.height * 0.5f;

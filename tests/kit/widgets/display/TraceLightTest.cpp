@@ -272,11 +272,11 @@ TEST(TraceLight, CutsDarkenTheLightOfTheTracesDrawnBefore) {
     TraceLight light;
     ui::resetLight(light, 400, 200, 1.0f);
     const ui::Rect r{0, 0, 400, 200};
-    waveform.drawLive(canvas.vg(), light, r, 0.0f);
+    waveform.lightLive(light, r, 0.0f);
     const float open = at(light, 100, 80), cut = at(light, 300, 80);
     EXPECT_FLOAT_EQ(open, 0.28f);
     EXPECT_FLOAT_EQ(cut, 0.28f);
-    gain.drawLive(canvas.vg(), light, r, 0.0f);
+    gain.lightLive(light, r, 0.0f);
     nvgEndFrame(canvas.vg());
     // A cut of 12 dB shades at level 6 of 8: 60 % of the deepest shade, which keeps 20 %.
     const float keep = ui::GainTrace::shadeKeep(ui::GainTrace::shadeLevel(-12.0f));
