@@ -218,6 +218,11 @@ void EditorWindow::tick() {
     redrawPending_ = true;
     // Remembered now: a widget that stops animating in the coming frame still shows its end.
     noteAnimatingRegions();
+    // The frame's own work may start now, while the host waits for its next tick.
+    const double now = puglGetTime(world_);
+    const double dt = lastAheadTime_ > 0.0 && !frameDirectory_ ? now - lastAheadTime_ : 1.0 / 60.0;
+    lastAheadTime_ = now;
+    root_.prepareAhead(static_cast<float>(zoom_), dt);
 }
 
 void EditorWindow::postRedisplay() {

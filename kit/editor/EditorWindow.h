@@ -87,6 +87,7 @@ private:
     struct NVGcontext* vg_ = nullptr;
     bool realized_ = false;
     double lastFrameTime_ = 0.0;
+    double lastAheadTime_ = 0.0; // when the widgets were last asked to prepare a frame ahead
     double lastClickTime_ = -1.0;
     float lastClickX_ = 0.0f;
     float lastClickY_ = 0.0f;

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "kit/plugin/ProcessBlock.h"
@@ -71,10 +72,13 @@ T loadField(const T& field) {
 
 // Hands every entry written since the reader's previous call to fold(index, entry), oldest
 // first: at most the newest kWindow ones, and none that the writer has lapped while it was
-// being read. `position` is the reader's own; it starts at 0. Returns the entries folded.
+// being read. `position` is the reader's own; it starts at 0. A reader that noted how many
+// entries had been written at some earlier moment (`upTo`) reads none written since.
+// Returns the entries folded.
 template <class Fold>
-std::uint64_t readTrace(const TraceRing& ring, std::uint64_t& position, Fold&& fold) {
-    const std::uint64_t n = ring.written.load(std::memory_order_acquire);
+std::uint64_t readTrace(const TraceRing& ring, std::uint64_t& position, Fold&& fold,
+                        std::uint64_t upTo = std::numeric_limits<std::uint64_t>::max()) {
+    const std::uint64_t n = std::max(position, std::min(ring.written.load(std::memory_order_acquire), upTo));
     const std::uint64_t oldest = n > TraceRing::kWindow ? n - TraceRing::kWindow : 0;
     std::uint64_t folded = 0;
     for (std::uint64_t i = std::max(position, oldest); i < n; ++i) {

@@ -4,6 +4,7 @@ namespace kit::ui {
 
 void Widget::renderOffscreen(NVGcontext*, float, double) {}
 void Widget::prepareDraw(NVGcontext*) {}
+void Widget::prepareAhead(float, double) {}
 void Widget::tick(double) {}
 bool Widget::isAnimating() const { return false; }
 bool Widget::acceptsPointer() const { return true; }

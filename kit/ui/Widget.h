@@ -45,6 +45,9 @@ public:
     // updated, since an update in the middle of the drawing makes the GPU draw all before it
     // first.
     virtual void prepareDraw(NVGcontext* vg);
+    // A frame comes at the next event pump, at the zoom, dt seconds after the last reading: a
+    // widget may start that frame's work now on threads of its own, to take when drawing.
+    virtual void prepareAhead(float zoom, double dt);
     virtual void tick(double dt);
     virtual bool isAnimating() const;
     virtual bool acceptsPointer() const;

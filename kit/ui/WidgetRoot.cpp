@@ -48,6 +48,10 @@ void WidgetRoot::renderOffscreen(NVGcontext* vg, float zoom, double dt) {
     for (auto& w : widgets_) w->renderOffscreen(vg, zoom, dt);
 }
 
+void WidgetRoot::prepareAhead(float zoom, double dt) {
+    for (auto& w : widgets_) w->prepareAhead(zoom, dt);
+}
+
 void WidgetRoot::fillBackground(NVGcontext* vg, Rect r) {
     nvgBeginPath(vg);
     nvgRect(vg, r.x, r.y, r.width, r.height);

@@ -49,6 +49,7 @@ public:
     void releaseFramebuffers();
 
     void renderOffscreen(NVGcontext* vg, float zoom, double dt);
+    void prepareAhead(float zoom, double dt);
     void draw(NVGcontext* vg, double dt);
     // Redraws only the given regions (logical), each grown to whole pixels at zoom: the
     // background and, in order, every widget whose rectangle meets it, clipped to it; the

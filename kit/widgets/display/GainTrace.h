@@ -29,6 +29,7 @@ public:
     // Live while the history holds a gain other than 0 dB or the newest entry is not 0 dB.
     bool isLive() const override;
     double movedSeconds() const override { return reader_.moved; }
+    void noteArrived() override { kit::ui::noteArrived(ring_, reader_); }
     void lightLive(TraceLight& light, Rect r, float glow) override;
     void drawBeneathLight(NVGcontext* vg, Rect r) override;
     void drawOverLight(NVGcontext* vg, Rect r) override;

@@ -5,6 +5,7 @@
 
 #include "kit/ui/Colours.h"
 #include "kit/ui/Draw.h"
+#include "kit/ui/BackgroundTask.h"
 #include "kit/ui/WidgetRoot.h"
 #include "kit/widgets/display/TraceHistory.h"
 #include "kit_nanovg_gl.h"
@@ -84,6 +85,8 @@ float stageFade(double& clock, double dt, float trails) {
 Stage::Stage(WidgetRoot& root, Rect rect, StageSettings* settings)
     : Widget(rect), slot_(root.framebufferSlot()), settings_(settings) {}
 
+Stage::~Stage() = default;
+
 Trace* Stage::addTrace(std::unique_ptr<Trace> trace) {
     traces_.push_back(std::move(trace));
     return traces_.back().get();
@@ -97,8 +100,15 @@ Rect Stage::opaqueArea() const {
 HelpText Stage::help() const { return {"Stage", "Shows what the plugin does to the sound as it happens.", true}; }
 
 bool Stage::advance(double dt) {
+    waitAhead();
     imagesCurrent_ = false;
+    lightMade_ = false;
     if (settings_->frozen) return false;
+    advanceWith(dt, settings_->trails, zoom_);
+    return true;
+}
+
+void Stage::advanceWith(double dt, float trails, float zoom) {
     bool live = false;
     double moved = 0.0;
     for (auto& t : traces_) {
@@ -110,29 +120,55 @@ bool Stage::advance(double dt) {
     // The trail follows the picture, which moves with the data, not with the frames: frames
     // of the same data show the same trail. The picture scrolls its pixel columns by four seconds.
     const float scrolled = static_cast<float>(moved / (kTraceColumns * kTraceColumnSeconds)) *
-                           static_cast<float>(pixelColumnCount(rect().width)) * zoom_;
+                           static_cast<float>(pixelColumnCount(rect().width)) * zoom;
     // Trails Off keeps nothing of it, moved or not.
-    fadeTrail(trail_, trailKeep(moved, settings_->trails), scrolled);
+    fadeTrail(trail_, trailKeep(moved, trails), scrolled);
     live_ = live;
     moving_ = moved > 0.0;
-    hold_ = live ? settings_->trails * 8.0 : std::max(0.0, hold_ - dt);
-    return true;
+    hold_ = live ? trails * 8.0 : std::max(0.0, hold_ - dt);
 }
 
 void Stage::renderOffscreen(NVGcontext* vg, float zoom, double dt) {
+    waitAhead();
     zoom_ = zoom;
-    if (!workers_) {
-        workers_ = std::make_unique<WorkerPool>(WorkerPool::helpersForThisMachine());
-        light_.workers = workers_.get();
-        trail_.workers = workers_.get();
-    }
+    startWorkers();
     // The traces read before the layer is made, so they stay current even while no
-    // framebuffer can be had; frozen, they and the layer hold.
-    if (advance(dt)) renderLayer(vg, dt);
+    // framebuffer can be had; frozen, they and the layer hold. Read ahead, they have read.
+    const bool advanced = advancedAhead_ || advance(dt);
+    advancedAhead_ = false;
+    if (advanced) renderLayer(vg, dt);
 }
 
-void Stage::prepareDraw(NVGcontext* vg) {
-    if (!imagesCurrent_) prepareLight(vg);
+void Stage::startWorkers() {
+    if (workers_) return;
+    workers_ = std::make_unique<WorkerPool>(WorkerPool::helpersForThisMachine());
+    light_.workers = workers_.get();
+    trail_.workers = workers_.get();
+    ahead_ = std::make_unique<BackgroundTask>();
+}
+
+// The coming frame's reading and light, made on the display's threads while the host waits
+// for its next tick: the frame then shows what had arrived by now, and its tick only shows it.
+void Stage::prepareAhead(float zoom, double dt) {
+    // A display that does not move is drawn only by a whole frame, which reads for itself.
+    waitAhead();
+    if (!ahead_ || !isAnimating()) return;
+    imagesCurrent_ = false;
+    lightMade_ = false;
+    advancedAhead_ = true;
+    for (auto& t : traces_) t->noteArrived();
+    aheadDt_ = dt;
+    aheadInputs_ = lightInputs(zoom);
+    ahead_->start(aheadJob_);
+}
+
+void Stage::runAhead() {
+    advanceWith(aheadDt_, aheadInputs_.trails, aheadInputs_.zoom);
+    makeLight(aheadInputs_);
+}
+
+void Stage::waitAhead() const {
+    if (ahead_) ahead_->wait();
 }
 
 void Stage::renderLayer(NVGcontext* vg, double dt) {
@@ -171,7 +207,7 @@ void Stage::renderLayer(NVGcontext* vg, double dt) {
 
 void Stage::draw(NVGcontext* vg) {
     // Drawn without the offscreen pass, the stage makes its light's picture here.
-    if (!imagesCurrent_) prepareLight(vg);
+    prepareDraw(vg);
     const Rect r = rect();
     // A layer known to be black covers the well in black: the same picture, without the image.
     const bool layer = slot_->framebuffer != nullptr;
@@ -198,32 +234,54 @@ void Stage::draw(NVGcontext* vg) {
 
 bool Stage::blackWell() const { return slot_->framebuffer != nullptr && blackLayer_ == slot_->framebuffer; }
 
-// The traces' light and darkening, made into the picture laid over the display. It is made
-// once a frame, however many regions draw the display: updating its image twice would wait
-// for the GPU to finish drawing with the first.
-void Stage::prepareLight(NVGcontext* vg) {
-    imagesCurrent_ = true;
-    const LayerSize size = stageLayerSize(rect(), zoom_);
-    resetLight(light_, size.width, size.height, zoom_);
+StageLight Stage::lightInputs(float zoom) const {
+    StageLight in;
+    in.size = stageLayerSize(rect(), zoom);
+    in.zoom = zoom;
+    in.glow = settings_->glow;
+    in.trails = settings_->trails;
+    // The light in the accent, scaled back from the image's headroom.
+    const NVGcolor accent = paletteColour(&Palette::accent);
+    in.tint[0] = accent.r * kLightHeadroom;
+    in.tint[1] = accent.g * kLightHeadroom;
+    in.tint[2] = accent.b * kLightHeadroom;
+    in.blackWell = blackWell();
+    return in;
+}
+
+// The traces' light and darkening, as the bytes of the picture laid over the display: the
+// light in the tint, and the shade of each pixel column as black laid over what lies below;
+// only the rows laid over. Touches nothing the main thread does while a job is under way.
+void Stage::makeLight(const StageLight& in) {
+    resetLight(light_, in.size.width, in.size.height, in.zoom);
     const Rect inside{0.0f, 0.0f, rect().width, rect().height};
-    for (auto& t : traces_) t->lightLive(light_, inside, settings_->glow);
+    for (auto& t : traces_) t->lightLive(light_, inside, in.glow);
     // The trail takes in only light that moves: a settled picture's would never fade.
-    if (settings_->trails > 0.0f) mergeTrail(trail_, light_, live_ ? kTrailStrength : 0.0f);
+    if (in.trails > 0.0f) mergeTrail(trail_, light_, live_ ? kTrailStrength : 0.0f);
+    const bool shaded = shadeBytes(light_, shadeBytes_);
+    rows_ = pictureRows(light_, shaded, in.blackWell);
+    if (rows_.first < rows_.end)
+        lightPicture(light_, shaded ? &shadeBytes_ : nullptr, in.tint, rows_.first, rows_.end, pictureBytes_);
+    madeInputs_ = in;
+    lightMade_ = true;
+}
+
+// The picture's image, updated once a frame however many regions draw the display: updating
+// it twice would wait for the GPU to finish drawing with the first. The light made ahead is
+// taken if it was made as this frame would make it (a new zoom or setting makes it anew).
+void Stage::prepareDraw(NVGcontext* vg) {
+    waitAhead();
+    if (imagesCurrent_) return;
+    imagesCurrent_ = true;
+    const StageLight in = lightInputs(zoom_);
+    if (!lightMade_ || !(madeInputs_ == in)) makeLight(in);
+    lightMade_ = false;
     // Each image is one of two that take turns, so that updating it never waits for the GPU
     // to finish drawing the last frame with it.
     turn_ ^= 1;
-    rows_ = {};
-    SlotImage& image = slot_->images[turn_];
-    const int picture = sizedImage(vg, image, light_.width, light_.height);
-    if (!picture) return;
-    // The light in the accent, scaled back from the image's headroom, and the shade of each
-    // pixel column as black laid over what lies below; only the rows laid over.
-    const NVGcolor accent = paletteColour(&Palette::accent);
-    const float tint[3] = {accent.r * kLightHeadroom, accent.g * kLightHeadroom, accent.b * kLightHeadroom};
-    const bool shaded = shadeBytes(light_, shadeBytes_);
-    rows_ = pictureRows(light_, shaded, blackWell());
+    const int picture = sizedImage(vg, slot_->images[turn_], light_.width, light_.height);
+    if (!picture) rows_ = {};
     if (rows_.first >= rows_.end) return;
-    lightPicture(light_, shaded ? &shadeBytes_ : nullptr, tint, rows_.first, rows_.end, pictureBytes_);
     // The back end skips to the first row itself: it is handed the whole picture.
     const NVGparams* gl = nvgInternalParams(vg);
     gl->renderUpdateTexture(gl->userPtr, picture, 0, rows_.first, light_.width, rows_.end - rows_.first,
@@ -254,6 +312,7 @@ void Stage::showLight(NVGcontext* vg, Rect r) {
 }
 
 bool Stage::isAnimating() const {
+    waitAhead();
     if (settings_->frozen) return false;
     // A trail fades only while data arrives to move it.
     if (hold_ > 0.0 || (moving_ && trailShows(trail_))) return true;

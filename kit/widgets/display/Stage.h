@@ -12,6 +12,7 @@ struct NVGLUframebuffer;
 
 namespace kit::ui {
 
+class BackgroundTask;
 class WidgetRoot;
 struct FramebufferSlot;
 
@@ -21,25 +22,51 @@ struct PictureRows {
     int end = 0;
 };
 
+// The persistence layer's size in pixels at a zoom: at least one pixel each way.
+struct LayerSize {
+    int width;
+    int height;
+    bool operator==(const LayerSize&) const = default;
+};
+LayerSize stageLayerSize(Rect r, float zoom);
+
+// What the display's light is made with, taken on the main thread.
+struct StageLight {
+    LayerSize size{0, 0};
+    float zoom = 1.0f;
+    float glow = 0.0f;
+    float trails = 0.0f;
+    float tint[3] = {0.0f, 0.0f, 0.0f};
+    bool blackWell = false;
+    bool operator==(const StageLight&) const = default;
+};
+
 // The live display: a dark rounded area on which its traces draw with additive blending,
 // over a persistence layer (an offscreen picture of the display's size) that fades towards
 // black as fast as the Trails setting says. The traces' lines are drawn on the CPU into the
 // display's light and shown as one image over the rest; while Trails is on, the light goes
 // into the light's own persistence layer too, its trail, which fades at the same rate. From
 // its first offscreen pass on, a few threads of its own share out the light's and the trail's
-// pixels. Takes no pointer input. Main thread only.
+// pixels, and a tick that asks for a frame of the moving display has it read and light that
+// frame on them meanwhile: the frame shows what had arrived by that tick. Takes no pointer
+// input. Main thread only.
 class Stage final : public Widget {
 public:
     // settings: the plug-in's; not owned, it outlives the editor.
     Stage(WidgetRoot& root, Rect rect, StageSettings* settings);
+    ~Stage() override;
 
     // Traces draw in the order added, later ones over earlier ones.
     Trace* addTrace(std::unique_ptr<Trace> trace);
-    const std::vector<std::unique_ptr<Trace>>& traces() const { return traces_; }
+    const std::vector<std::unique_ptr<Trace>>& traces() const {
+        waitAhead();
+        return traces_;
+    }
     const StageSettings* settings() const { return settings_; }
 
     void draw(NVGcontext* vg) override;
     void renderOffscreen(NVGcontext* vg, float zoom, double dt) override;
+    void prepareAhead(float zoom, double dt) override;
     void prepareDraw(NVGcontext* vg) override;
     bool isAnimating() const override;
     bool acceptsPointer() const override { return false; }
@@ -52,17 +79,27 @@ public:
     // changing for trails x 8 seconds after its last live data and while a moving trail still
     // shows. Returns false when frozen (the picture holds).
     bool advance(double dt);
-    const TraceTrail& trail() const { return trail_; }
+    const TraceTrail& trail() const {
+        waitAhead();
+        return trail_;
+    }
 
 private:
     FramebufferSlot* slot_;
     StageSettings* settings_;
     std::vector<std::unique_ptr<Trace>> traces_;
+    void advanceWith(double dt, float trails, float zoom);
+    void startWorkers();
     void renderLayer(NVGcontext* vg, double dt);
     // Whether the well beneath the light is known to be black.
     bool blackWell() const;
-    void prepareLight(NVGcontext* vg);
+    StageLight lightInputs(float zoom) const;
+    void makeLight(const StageLight& in);
     void showLight(NVGcontext* vg, Rect r);
+    void runAhead();
+    // Until the job reading ahead is done, if one is under way: every entry point but the
+    // constructor's waits first.
+    void waitAhead() const;
 
     TraceLight light_;
     TraceTrail trail_;
@@ -80,14 +117,20 @@ private:
     double hold_ = 0.0;
     // The layer known to be all black, so that fading it would change nothing; or null.
     const NVGLUframebuffer* blackLayer_ = nullptr;
+    // The light as made last (not yet shown if lightMade_), and the reading ahead: a job that
+    // advances the traces by aheadDt_ and makes the light, started when a frame is coming.
+    StageLight madeInputs_{};
+    bool lightMade_ = false;
+    bool advancedAhead_ = false;
+    double aheadDt_ = 0.0;
+    StageLight aheadInputs_{};
+    struct AheadJob {
+        Stage* stage;
+        void operator()() const { stage->runAhead(); }
+    } aheadJob_{this};
+    // Last, so that it is gone, and its job done, before anything the job touches.
+    std::unique_ptr<BackgroundTask> ahead_;
 };
-
-// The persistence layer's size in pixels at a zoom: at least one pixel each way.
-struct LayerSize {
-    int width;
-    int height;
-};
-LayerSize stageLayerSize(Rect r, float zoom);
 
 // The fade step of one frame: the clock runs on by dt and, once the layer has faded by at
 // least 6 %, returns that amount (the black to lay over it) and restarts the clock; else 0.

@@ -18,6 +18,9 @@ public:
     virtual ~Trace() = default;
     // Reads the display data that arrived since the last call.
     virtual void advance(double dt) = 0;
+    // Notes what data has arrived by now: the next advance reads no further, wherever and
+    // whenever it runs.
+    virtual void noteArrived() = 0;
     // Something to show, or new data arriving: the display keeps animating.
     virtual bool isLive() const = 0;
     // How far the last advance scrolled the trace's picture, in seconds of its data.

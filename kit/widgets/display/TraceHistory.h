@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "kit/plugin/TraceRing.h"
@@ -22,7 +23,15 @@ struct TraceReader {
     double accumulator = 0.0;    // seconds of entries not yet closed into a column
     TraceEntry newest;           // the last entry read, made safe to draw
     double moved = 0.0;          // seconds of entries the last read took in
+    // The next read takes no entry written after this count (what had arrived when the read
+    // was asked for, to run later on another thread); reads after it take all again.
+    std::uint64_t upTo = std::numeric_limits<std::uint64_t>::max();
 };
+
+// Notes what has arrived by now: the reader's next read goes no further.
+inline void noteArrived(const TraceRing& ring, TraceReader& reader) {
+    reader.upTo = ring.written.load(std::memory_order_acquire);
+}
 
 // An entry as the display shows it: a value that is not finite (a bad sample passed through
 // as it came) counts as silence, so the entry spans its other value and 0; a beat that is not
@@ -40,6 +49,8 @@ void readColumns(const TraceRing& ring, TraceReader& reader, Fold&& fold, Close&
     // The rate changes only while processing is stopped; a broken one moves no column.
     const double entrySeconds = ring.sampleRate > 0.0 ? ring.framesPerEntry / ring.sampleRate : 0.0;
     reader.moved = 0.0;
+    const std::uint64_t upTo = reader.upTo;
+    reader.upTo = std::numeric_limits<std::uint64_t>::max();
     readTrace(ring, reader.readCount, [&](std::uint64_t, const TraceEntry& raw) {
         const TraceEntry e = drawableEntry(raw);
         fold(e);
@@ -50,7 +61,7 @@ void readColumns(const TraceRing& ring, TraceReader& reader, Fold&& fold, Close&
             reader.accumulator -= kTraceColumnSeconds;
             closeColumn();
         }
-    });
+    }, upTo);
 }
 
 // Whether entries written since the reader's last read hold anything to show, a sound or a

@@ -24,6 +24,7 @@ public:
     // transport runs (so the display moves with the song even in silence).
     bool isLive() const override;
     double movedSeconds() const override { return reader_.moved; }
+    void noteArrived() override { kit::ui::noteArrived(ring_, reader_); }
     void lightLive(TraceLight& light, Rect r, float glow) override;
     void drawPersistent(NVGcontext*, Rect, float) override {}
     bool drawsPersistent() const override { return false; }

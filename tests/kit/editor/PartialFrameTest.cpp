@@ -74,17 +74,21 @@ protected:
         }
     }
     // Frames with the display moving (by move, or by the bursts of sound) until one is drawn
-    // over the kept picture; that one.
+    // over the kept picture; that one. The display reads its data ahead of a frame, at the
+    // tick before, so the frame after the last move is the one that shows it: it is drawn
+    // from data no newer than the whole frame after it.
     FrameImage partialFrame(const std::function<void()>& move = {}) {
-        const int before = ed.window->partialFrameCount();
-        for (int i = 0; i < 20 && ed.window->partialFrameCount() == before; ++i) {
+        for (int i = 0; i < 20; ++i) {
             if (move)
                 move();
             else
                 audio(12);
             ed.nextFrame();
+            const int before = ed.window->partialFrameCount();
+            FrameImage shown = ed.nextFrame();
+            if (ed.window->partialFrameCount() > before) return shown;
         }
-        EXPECT_GT(ed.window->partialFrameCount(), before) << "no frame redrew the display alone";
+        ADD_FAILURE() << "no frame redrew the display alone";
         return ed.lastFrame();
     }
     // The next frame with the display moving, whatever kind of frame it turns out to be.
@@ -149,19 +153,24 @@ TEST_F(PartialFrameTest, EachFrameOfTheMovingDisplayShowsWhatAWholeFrameShows) {
     const PixelBox below{static_cast<int>(kDisplay.x) + 2, 186, static_cast<int>(kDisplay.x + kDisplay.width) - 2,
                          static_cast<int>(kDisplay.y + kDisplay.height) - 2};
     auto litBelow = [&](const FrameImage& img) { return img.any(below.x0, below.y0, below.x1, below.y1, lavender); };
+    // The frame that shows the second, once the display has read it.
     auto twoMovingFrames = [&] {
         movingFrame();
-        return movingFrame();
+        movingFrame();
+        return ed.nextFrame();
     };
     // The light of a dip, once it has scrolled away: frames enough for every picture the
     // display keeps of its light to have held the dip, then four seconds at 0 dB, after
     // which nothing is lit below the flat line.
+    // Each frame shows what was written before the frame before it.
     auto afterTheDip = [&] {
+        ed.nextFrame();
         for (int i = 0; i < 3; ++i) {
             columns(1, 0.0f);
             EXPECT_TRUE(litBelow(ed.nextFrame())) << "the dip is drawn, frame " << i;
         }
         columns(1100, 0.0f);
+        ed.nextFrame();
         for (int i = 0; i < 3; ++i) {
             columns(1, 0.0f);
             EXPECT_FALSE(litBelow(ed.nextFrame())) << "frame " << i << " after the dip";

@@ -88,7 +88,9 @@ TEST_F(StageEditorTest, FrozenDisplayHoldsItsPictureWhileDataArrives) {
     const ui::Rect traces{kDisplay.x, kDisplay.y + 40, kDisplay.width, kDisplay.height - 40};
     nextFrame(w);
     const auto moving = lastFrame(w).region(traces);
+    // The display reads ahead of a frame, at the tick before: the frame after next shows it.
     audio(12);
+    nextFrame(w);
     nextFrame(w);
     EXPECT_NE(lastFrame(w).region(traces), moving);
 
@@ -179,7 +181,9 @@ TEST_F(StageEditorTest, SilentEditorStopsDrawingOnceTheTracesHaveFaded) {
     const int fading = w.frameCount() - start;
     EXPECT_GE(fading, 4);
     EXPECT_FALSE(w.root().isAnimating());
-    // Then it draws nothing at all: 0 frames per second.
+    // The frame that shows its end, asked for while it still moved, comes at the next tick;
+    // then it draws nothing at all: 0 frames per second.
+    tick(16);
     const int idle = w.frameCount();
     for (int i = 0; i < 40; ++i) tick(16);
     EXPECT_EQ(w.frameCount(), idle);

@@ -79,6 +79,8 @@ TEST_F(StageLookTest, TrailsLeaveATailBehindWhatMovedAndLongOutlastsShort) {
             writeEntry(*p.gain, {0.0f, 0.0f, -1.0}, 12);
             nextFrame(w);
         }
+        // The display reads ahead of a frame, at the tick before: the next frame shows the last.
+        nextFrame(w);
         // The burst now spans history columns 864 to 879. y = 95 lies halfway between the
         // burst's line and the 0 dB line.
         const FrameImage img = lastFrame(w);
@@ -212,8 +214,10 @@ TEST_F(StageLookTest, GridNumbersAndTheReadoutLieOverTheLinesAndTheReadoutBlanks
     EXPECT_TRUE(img.any(28, 30, 140, 44, accentText));
     const auto shown = img.region(readout);
 
-    // A boost arrives: after a quarter of a second the readout says so.
+    // A boost arrives: after a quarter of a second the readout says so, in the frame after
+    // next (the display reads ahead of a frame).
     writeEntry(*p.gain, {9.0f, 9.0f, -1.0}, 64);
+    nextFrame(w);
     nextFrame(w);
     img = lastFrame(w);
     EXPECT_NE(img.region(readout), shown);
