@@ -128,6 +128,26 @@ TEST(TraceRing, AReaderTakesTheNewestWindowAndThenOnlyWhatIsNew) {
     EXPECT_EQ(kit::readTrace(*ring, position, collect), 0u);
 }
 
+// A read asked for at one moment and run later takes what had been written by that moment,
+// and the next read the rest; a bound behind the reader takes nothing and loses nothing.
+TEST(TraceRing, AReadBoundToAnEarlierCountTakesNothingNewer) {
+    auto ring = std::make_unique<TraceRing>();
+    kit::prepareTrace(*ring, 1000.0);
+    kit::feedTrace(*ring, ramp(0.0f, 10), transport(false), 0, 1000.0);
+    const std::uint64_t arrived = ring->written.load();
+    kit::feedTrace(*ring, ramp(10.0f, 4), transport(false), 0, 1000.0);
+    std::uint64_t position = 0;
+    std::vector<std::uint64_t> seen;
+    const auto collect = [&](std::uint64_t i, const TraceEntry&) { seen.push_back(i); };
+    EXPECT_EQ(kit::readTrace(*ring, position, collect, arrived), 10u);
+    EXPECT_EQ(position, 10u);
+    EXPECT_EQ(kit::readTrace(*ring, position, collect, 3), 0u);
+    EXPECT_EQ(position, 10u);
+    EXPECT_EQ(kit::readTrace(*ring, position, collect), 4u);
+    EXPECT_EQ(seen.back(), 13u);
+    EXPECT_EQ(position, 14u);
+}
+
 // A run of one entry longer than the ring leaves the slots alone; whatever came before it, a
 // reader finds every entry as it was fed. At 1 kHz one frame is one entry.
 TEST(TraceRing, LongRunsOfOneEntryReadBackAsFed) {
