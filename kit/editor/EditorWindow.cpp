@@ -114,6 +114,7 @@ EditorWindow::~EditorWindow() {
 }
 
 void EditorWindow::assemble() {
+    animating_.clear();
     layoutKey_ = ports_.look.editorLayoutKey();
     const ui::Point W = root_.size();
     root_.make<ui::Header>(ports_.settings, ports_.look, root_, ui::Rect{0.0f, 0.0f, W.x, kHeaderHeight});
@@ -237,9 +238,15 @@ void EditorWindow::postRedisplay() {
                                   static_cast<PuglSpan>(p.width), static_cast<PuglSpan>(p.height)});
 }
 
+// Where the widgets animating now may change, and those that animated when the frame was
+// asked for: one that stops in the coming frame still shows its end.
 void EditorWindow::noteAnimatingRegions() {
-    for (const auto& w : root_.widgets())
-        if (w->isAnimating()) ui::noteRegion(regions_, w->rect());
+    for (const auto& w : root_.widgets()) {
+        const bool asked = std::find(animating_.begin(), animating_.end(), w.get()) != animating_.end();
+        if (!asked && !w->isAnimating()) continue;
+        if (!asked) animating_.push_back(w.get());
+        w->noteChangingAreas(regions_);
+    }
 }
 
 void EditorWindow::realize() {
@@ -418,6 +425,7 @@ void EditorWindow::frame(const platform::PixelArea& exposed) {
         heldSize_ = shown && backFits ? back : PixelSize{};
     }
     regions_.clear();
+    animating_.clear();
     if (target) {
         nvgluBindFramebuffer(nullptr);
         kitNanoVgShowFramebuffer(target, w, h);

@@ -109,6 +109,7 @@ private:
     // tick that asked for the frame and again at the frame, and of the widgets that show a
     // parameter that moved.
     std::vector<ui::Rect> regions_;
+    std::vector<const ui::Widget*> animating_; // those whose regions the coming frame draws
     std::string shownPresetName_;
     bool shownSlotB_ = false;
     unsigned tickCount_ = 0;

@@ -58,12 +58,16 @@ inline Rect intersection(const Rect& a, const Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Adds r to the regions to redraw, unless they hold it already.
+// Adds r to the regions to redraw, unless one of them holds it already; the regions r holds
+// go, as drawing r draws them.
 inline void noteRegion(std::vector<Rect>& regions, const Rect& r) {
-    if (std::none_of(regions.begin(), regions.end(), [&](const Rect& q) {
-            return q.x == r.x && q.y == r.y && q.width == r.width && q.height == r.height;
-        }))
-        regions.push_back(r);
+    auto holds = [](const Rect& q, const Rect& p) {
+        return p.x >= q.x && p.y >= q.y && p.x + p.width <= q.x + q.width && p.y + p.height <= q.y + q.height;
+    };
+    if (std::any_of(regions.begin(), regions.end(), [&](const Rect& q) { return holds(q, r); })) return;
+    regions.erase(std::remove_if(regions.begin(), regions.end(), [&](const Rect& q) { return holds(r, q); }),
+                  regions.end());
+    regions.push_back(r);
 }
 
 } // namespace kit::ui

@@ -5,11 +5,13 @@ namespace kit::ui {
 void Widget::renderOffscreen(NVGcontext*, float, double) {}
 void Widget::prepareDraw(NVGcontext*) {}
 void Widget::prepareAhead(float, double) {}
+void Widget::noteChangingAreas(std::vector<Rect>& regions) const { noteRegion(regions, drawnArea()); }
 void Widget::tick(double) {}
 bool Widget::isAnimating() const { return false; }
 bool Widget::acceptsPointer() const { return true; }
 ParamBinding Widget::boundParameter() const { return {}; }
 Rect Widget::opaqueArea() const { return {}; }
+Rect Widget::drawnArea() const { return rect(); }
 bool Widget::showsParameter(std::uint32_t id) const {
     const ParamBinding bound = boundParameter();
     return bound.valid && bound.id == id;

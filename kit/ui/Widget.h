@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/ui/Geometry.h"
 #include "nanovg.h"
@@ -50,6 +51,9 @@ public:
     virtual void prepareAhead(float zoom, double dt);
     virtual void tick(double dt);
     virtual bool isAnimating() const;
+    // Where an animating widget's picture may change in the coming frame, noted into regions
+    // (logical units): by default all of it.
+    virtual void noteChangingAreas(std::vector<Rect>& regions) const;
     virtual bool acceptsPointer() const;
     virtual ParamBinding boundParameter() const;
     // Whether the picture shows the parameter's value: the window redraws only the widgets
@@ -60,6 +64,9 @@ public:
     // before it shows there (logical units; empty for none): a redrawn region leaves out what
     // lies below it there.
     virtual Rect opaqueArea() const;
+    // All the widget paints, which may reach past its rectangle (a backdrop): a region that
+    // meets it draws the widget.
+    virtual Rect drawnArea() const;
     virtual HelpText help() const;
     virtual void press(Point pos, bool fine);
     virtual void drag(Point pos, bool fine);

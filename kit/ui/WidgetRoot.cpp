@@ -96,7 +96,7 @@ void WidgetRoot::drawRegions(NVGcontext* vg, double dt, const std::vector<Rect>&
         nvgBeginFrame(vg, size_.x, size_.y, zoom);
         if (first == 0) fillBackground(vg, r);
         for (std::size_t i = first; i < end; ++i) {
-            if (!meets(widgets_[i]->rect(), r)) continue;
+            if (!meets(widgets_[i]->drawnArea(), r)) continue;
             nvgSave(vg);
             widgets_[i]->draw(vg);
             nvgRestore(vg);
@@ -105,7 +105,7 @@ void WidgetRoot::drawRegions(NVGcontext* vg, double dt, const std::vector<Rect>&
     };
     for (auto& w : widgets_) {
         bool drawn = false;
-        for (const Rect& region : regions) drawn = drawn || meets(w->rect(), wholePixels(region, zoom));
+        for (const Rect& region : regions) drawn = drawn || meets(w->drawnArea(), wholePixels(region, zoom));
         if (drawn) w->prepareDraw(vg);
     }
     glEnable(GL_SCISSOR_TEST);
@@ -142,7 +142,7 @@ bool WidgetRoot::noteParameterRegions(std::uint32_t id, std::vector<Rect>& regio
     for (const auto& w : widgets_) {
         if (!w->showsParameter(id)) continue;
         shown = true;
-        noteRegion(regions, w->rect());
+        noteRegion(regions, w->drawnArea());
     }
     return shown;
 }

@@ -23,6 +23,9 @@ constexpr StrokePass kRestingLine{1.5f, 0.45f};
 constexpr float kRestingReach = 1.5f;
 // How dark the deepest cut shades the display.
 constexpr float kDeepestShade = 0.8f;
+// The readout's plate in the display's top left corner: its top and height.
+constexpr float kReadoutTop = 6.0f;
+constexpr float kReadoutHeight = 22.0f;
 
 // The number plates of the grid and the readout: dark enough that no line shows through.
 NVGcolor plateColour() { return withAlpha(colour(kWell), 0.85f); }
@@ -160,9 +163,12 @@ void GainTrace::drawOverLight(NVGcontext* vg, Rect r) {
     if (text[0] == '\0') return;
     const TextStyle& value = kValueStyle;
     const float w = textWidth(vg, text, value.font, value.size, value.letterSpacing);
-    drawPlate(vg, {r.x + 4.0f, r.y + 6.0f, w + 12.0f, 22.0f});
+    drawPlate(vg, {r.x + 4.0f, r.y + kReadoutTop, w + 12.0f, kReadoutHeight});
     drawText(vg, r.x + 10.0f, r.y + 17.0f, text, value.font, value.size, paletteColour(&Palette::accentText),
              kAlignLeft + kAlignMiddle, value.letterSpacing);
 }
+
+// The readout, whose text and width change with the sound: its rows, all across.
+Rect GainTrace::changingOverLight(Rect r) const { return {r.x, r.y + kReadoutTop, r.width, kReadoutHeight}; }
 
 } // namespace kit::ui

@@ -33,6 +33,7 @@ public:
     void lightLive(TraceLight& light, Rect r, float glow) override;
     void drawBeneathLight(NVGcontext* vg, Rect r) override;
     void drawOverLight(NVGcontext* vg, Rect r) override;
+    Rect changingOverLight(Rect r) const override;
     void drawPersistent(NVGcontext*, Rect, float) override {}
     bool drawsPersistent() const override { return false; }
 

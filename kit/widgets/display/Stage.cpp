@@ -208,6 +208,7 @@ void Stage::renderLayer(NVGcontext* vg, double dt) {
 void Stage::draw(NVGcontext* vg) {
     // Drawn without the offscreen pass, the stage makes its light's picture here.
     prepareDraw(vg);
+    shownRows_ = rows_;
     const Rect r = rect();
     // A layer known to be black covers the well in black: the same picture, without the image.
     const bool layer = slot_->framebuffer != nullptr;
@@ -309,6 +310,26 @@ void Stage::showLight(NVGcontext* vg, Rect r) {
     nvgFillPaint(vg, paint);
     nvgFill(vg);
     nvgRestore(vg);
+}
+
+void Stage::noteChangingAreas(std::vector<Rect>& regions) const {
+    waitAhead();
+    const Rect r = rect();
+    if (!blackWell() || (!lightMade_ && !imagesCurrent_) || light_.height <= 0) {
+        noteRegion(regions, r);
+        return;
+    }
+    int first = std::min(shownRows_.first, rows_.first), end = std::max(shownRows_.end, rows_.end);
+    if (shownRows_.first >= shownRows_.end) first = rows_.first, end = rows_.end;
+    if (rows_.first >= rows_.end) first = shownRows_.first, end = shownRows_.end;
+    const float row = r.height / static_cast<float>(light_.height);
+    if (first < end)
+        noteRegion(regions, {r.x, r.y + static_cast<float>(first) * row, r.width, static_cast<float>(end - first) * row});
+    for (const auto& t : traces_) {
+        const Rect over = t->changingOverLight({0.0f, 0.0f, r.width, r.height});
+        if (over.width > 0.0f && over.height > 0.0f)
+            noteRegion(regions, {r.x + over.x, r.y + over.y, over.width, over.height});
+    }
 }
 
 bool Stage::isAnimating() const {

@@ -69,6 +69,10 @@ public:
     void prepareAhead(float zoom, double dt) override;
     void prepareDraw(NVGcontext* vg) override;
     bool isAnimating() const override;
+    // Over a black well: the rows that held light or shade when last drawn or hold it now,
+    // and what the traces may change over the light; elsewhere, or with the coming frame's
+    // light not made yet, all of it.
+    void noteChangingAreas(std::vector<Rect>& regions) const override;
     bool acceptsPointer() const override { return false; }
     // The well inside its rounded corners.
     Rect opaqueArea() const override;
@@ -110,6 +114,7 @@ private:
     // of the picture this frame lays over the display.
     std::vector<unsigned char> shadeBytes_, pictureBytes_;
     PictureRows rows_{};
+    PictureRows shownRows_{}; // those of the picture last drawn
     float zoom_ = 1.0f; // the window's, as the last offscreen pass gave it
     bool imagesCurrent_ = false; // the picture holds this frame's light
     int turn_ = 0;               // which of the slot's two pictures of the light is this frame's

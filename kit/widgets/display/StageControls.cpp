@@ -16,6 +16,9 @@ constexpr float kWidth = 70.0f;
 constexpr float kInset = 6.0f;
 constexpr float kRadius = 4.0f;
 
+// The backdrop of buttons in r: it reaches the display's top and right edges.
+Rect backdropRect(Rect r) { return {r.x - 2.0f, r.y - kInset, kWidth + 8.0f, kButton + 8.0f}; }
+
 NVGcolor offColour() { return withAlpha(colour(kTextDim), 0.55f); }
 
 const char* const kGlowLabels[] = {"Glow Off", "Glow Soft", "Glow Bright"};
@@ -68,6 +71,8 @@ std::string StageControls::tooltip() const {
     }
 }
 
+Rect StageControls::drawnArea() const { return backdrop ? bounds(rect(), backdropRect(rect())) : rect(); }
+
 void StageControls::draw(NVGcontext* vg) {
     const float x = rect().x;
     const float y = rect().y;
@@ -75,8 +80,7 @@ void StageControls::draw(NVGcontext* vg) {
     const int ti = nearestStep(settings_->trails, kTrailsLevels);
     const int hoveredButton = hovered() ? buttonAt(hoverPoint_) : -1;
     if (backdrop) {
-        // Reaches the display's top and right edges.
-        roundedRectPath(vg, {x - 2.0f, y - kInset, kWidth + 8.0f, kButton + 8.0f}, kRadius);
+        roundedRectPath(vg, backdropRect(rect()), kRadius);
         nvgFillColor(vg, colour(kWell));
         nvgFill(vg);
     }

@@ -23,6 +23,8 @@ public:
     void hover(Point pos) override { hoverPoint_ = pos; }
     bool acceptsPointer() const override { return true; }
     HelpText help() const override;
+    // With its backdrop, which reaches past the buttons to the display's edges.
+    Rect drawnArea() const override;
 
     // The button at pos (-1: none; the gaps between buttons are none).
     int buttonAt(Point pos) const;

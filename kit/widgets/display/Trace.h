@@ -35,6 +35,9 @@ public:
     virtual void drawBeneathLight(NVGcontext*, Rect) {}
     // What no line may cover, such as text to read, drawn over the light in r.
     virtual void drawOverLight(NVGcontext*, Rect) {}
+    // Where what it draws over the light may change while the light does not (in r); empty
+    // for nowhere.
+    virtual Rect changingOverLight(Rect) const { return {}; }
     // False when drawPersistent never draws: while no trace draws there, the display skips
     // its offscreen pass over a layer that is still black, which costs a wait on the GPU.
     virtual bool drawsPersistent() const { return true; }

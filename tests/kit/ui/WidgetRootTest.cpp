@@ -313,5 +313,23 @@ TEST_F(WidgetRootTest, ParameterAtAsksTheWidgetUnderThePointer) {
     EXPECT_FALSE(root.parameterAt({300, 10}).valid);
 }
 
+// Each region is drawn on its own, so one that lies inside another would be drawn twice:
+// noting it changes nothing, and noting one that holds others replaces them.
+TEST(RegionsToRedraw, ARegionInsideAnotherIsDrawnWithIt) {
+    std::vector<Rect> regions;
+    ui::noteRegion(regions, {10, 10, 100, 20});
+    ui::noteRegion(regions, {10, 10, 100, 20});
+    ui::noteRegion(regions, {20, 12, 30, 5});
+    EXPECT_EQ(regions.size(), 1u);
+    ui::noteRegion(regions, {200, 10, 10, 10});
+    ui::noteRegion(regions, {0, 0, 150, 60});
+    ASSERT_EQ(regions.size(), 2u);
+    EXPECT_EQ(regions[0].x, 200.0f);
+    EXPECT_EQ(regions[1].width, 150.0f);
+    // Overlapping without either holding the other: both stay.
+    ui::noteRegion(regions, {140, 50, 20, 20});
+    EXPECT_EQ(regions.size(), 3u);
+}
+
 } // namespace
 } // namespace kit::test
