@@ -231,11 +231,11 @@ void EditorWindow::postRedisplay() {
         puglPostRedisplay(view_);
         return;
     }
-    ui::Rect all = regions_.front();
-    for (const ui::Rect& r : regions_) all = ui::bounds(all, r);
-    const platform::PixelArea p = pixelArea(all, static_cast<float>(zoom_));
-    puglPostRedisplayRect(view_, {static_cast<PuglCoord>(p.x), static_cast<PuglCoord>(p.y),
-                                  static_cast<PuglSpan>(p.width), static_cast<PuglSpan>(p.height)});
+    // The frame shows the regions it draws itself, and what the window system asks for: one
+    // pixel of a region asks for the frame and adds nothing to show, where the regions'
+    // bounds would add all that lies between them.
+    const platform::PixelArea p = pixelArea(regions_.front(), static_cast<float>(zoom_));
+    puglPostRedisplayRect(view_, {static_cast<PuglCoord>(p.x), static_cast<PuglCoord>(p.y), 1, 1});
 }
 
 // Where the widgets animating now may change, and those that animated when the frame was
@@ -492,8 +492,8 @@ void EditorWindow::handleEvent(const void* raw) {
     switch (event.type) {
     case PUGL_CREATE: realize(); break;
     case PUGL_UPDATE:
-        // A frame that shows part of the back buffer asks for no more than the regions it
-        // knows of; the rest it finds in the frame shows more anyway.
+        // A frame that shows part of the back buffer asks for a pixel of the regions it knows
+        // of; the rest it finds in the frame shows more anyway.
         if (redrawPending_) postRedisplay();
         redrawPending_ = false;
         break;
