@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/ui/BackgroundTask.h"
 #include "kit/ui/Colours.h"
 #include "kit/ui/Draw.h"
-#include "kit/ui/BackgroundTask.h"
 #include "kit/ui/WidgetRoot.h"
 #include "kit/widgets/display/TraceHistory.h"
 #include "kit_nanovg_gl.h"
