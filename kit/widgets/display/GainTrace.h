@@ -12,7 +12,7 @@ namespace kit::ui {
 // The gain the effect applies over the last four seconds, in decibels: a line over a grid,
 // brighter than the sound's band and glowing where it boosts or cuts, dim where it rests at
 // 0 dB, with the display darkened under cuts; the grid's numbers and a readout of the last
-// second's largest boost and cut lie over the lines. Main thread only.
+// second's largest boost and cut lie over the lines. Threads as for every trace (Trace).
 class GainTrace final : public Trace {
 public:
     // A stretch of neighbouring pixel columns darkened by the same amount, level 1 to 8.

@@ -6,8 +6,9 @@
 namespace kit::ui {
 
 // One layer of the live display: it reads its own display feed and draws itself, either
-// into the visible display every frame or into the display's persistence layer.
-// Main thread only.
+// into the visible display every frame or into the display's persistence layer. Main thread
+// only, but for advance and lightLive, which the display may call on a thread of its own; the
+// main thread then touches the trace only once that call is done.
 class Trace {
 public:
     Trace() = default;

@@ -16,7 +16,7 @@ class WorkerPool;
 // one per column: the polyline through the points (j, y[j]). Light adds up like the additive
 // blending it stands for; a level of 1 is the accent at full strength. With workers, bands and
 // strokes light their pixel columns in parts at once; each pixel adds up the same either way.
-// Main thread only.
+// One thread at a time: the main thread, or the display's own while it reads ahead.
 struct TraceLight {
     int width = 0;     // pixels
     int height = 0;

@@ -10,7 +10,7 @@ namespace kit::ui {
 // drawn into it at a ghost's strength, and the display shows the brighter of the light and
 // the trail. The trail stays where the light was while the picture scrolls on, so what moved
 // leaves a tail behind it, as long as Trails says.
-// Main thread only.
+// One thread at a time: the main thread, or the display's own while it reads ahead.
 struct TraceTrail {
     int width = 0; // pixels
     int height = 0;

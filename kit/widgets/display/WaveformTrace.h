@@ -9,7 +9,8 @@
 namespace kit::ui {
 
 // The envelope of the sound over the last four seconds, newest on the right: the range
-// between the lowest and the highest sample value, drawn as a filled band. Main thread only.
+// between the lowest and the highest sample value, drawn as a filled band. Threads as for
+// every trace (Trace).
 class WaveformTrace final : public Trace {
 public:
     struct Band {
