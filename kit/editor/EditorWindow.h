@@ -105,9 +105,9 @@ private:
     // What the window shows, kept for the next frame, where the back buffer cannot keep it.
     NVGLUframebuffer* canvas_ = nullptr;
     PixelSize canvasSize_{};
-    // The rectangles the next partial frame redraws: of the widgets that animate, noted at the
-    // tick that asked for the frame and again at the frame, and of the widgets that show a
-    // parameter that moved.
+    // The rectangles the next partial frame redraws: where the widgets that animate may change,
+    // noted at the tick that asked for the frame and again at the frame, and the widgets that
+    // show a parameter that moved.
     std::vector<ui::Rect> regions_;
     std::vector<const ui::Widget*> animating_; // those whose regions the coming frame draws
     std::string shownPresetName_;

@@ -65,6 +65,13 @@ PictureRows pictureRows(const TraceLight& light, bool shaded, bool blackWell) {
     return first < end ? PictureRows{first, end} : PictureRows{};
 }
 
+// The rows of either.
+PictureRows unite(PictureRows a, PictureRows b) {
+    if (a.first >= a.end) return b;
+    if (b.first >= b.end) return a;
+    return {std::min(a.first, b.first), std::max(a.end, b.end)};
+}
+
 } // namespace
 
 LayerSize stageLayerSize(Rect r, float zoom) {
@@ -304,12 +311,17 @@ void Stage::showLight(NVGcontext* vg, Rect r) {
     nvgSave(vg);
     nvgResetScissor(vg);
     nvgBeginPath(vg);
-    // The rows' edges as the image pattern places them.
-    const float row = r.height / static_cast<float>(light_.height);
-    nvgRect(vg, 0.0f, static_cast<float>(rows_.first) * row, r.width, static_cast<float>(rows_.end - rows_.first) * row);
+    const Rect rows = rowsArea(rows_);
+    nvgRect(vg, rows.x, rows.y, rows.width, rows.height);
     nvgFillPaint(vg, paint);
     nvgFill(vg);
     nvgRestore(vg);
+}
+
+// The rows' edges as the picture's image pattern places them over the display, from its corner.
+Rect Stage::rowsArea(PictureRows rows) const {
+    const float row = rect().height / static_cast<float>(light_.height);
+    return {0.0f, static_cast<float>(rows.first) * row, rect().width, static_cast<float>(rows.end - rows.first) * row};
 }
 
 void Stage::noteChangingAreas(std::vector<Rect>& regions) const {
@@ -319,12 +331,10 @@ void Stage::noteChangingAreas(std::vector<Rect>& regions) const {
         noteRegion(regions, r);
         return;
     }
-    int first = std::min(shownRows_.first, rows_.first), end = std::max(shownRows_.end, rows_.end);
-    if (shownRows_.first >= shownRows_.end) first = rows_.first, end = rows_.end;
-    if (rows_.first >= rows_.end) first = shownRows_.first, end = shownRows_.end;
-    const float row = r.height / static_cast<float>(light_.height);
-    if (first < end)
-        noteRegion(regions, {r.x, r.y + static_cast<float>(first) * row, r.width, static_cast<float>(end - first) * row});
+    if (const PictureRows changed = unite(shownRows_, rows_); changed.first < changed.end) {
+        const Rect rows = rowsArea(changed);
+        noteRegion(regions, {r.x + rows.x, r.y + rows.y, rows.width, rows.height});
+    }
     for (const auto& t : traces_) {
         const Rect over = t->changingOverLight({0.0f, 0.0f, r.width, r.height});
         if (over.width > 0.0f && over.height > 0.0f)

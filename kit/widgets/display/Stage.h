@@ -100,6 +100,7 @@ private:
     StageLight lightInputs(float zoom) const;
     void makeLight(const StageLight& in);
     void showLight(NVGcontext* vg, Rect r);
+    Rect rowsArea(PictureRows rows) const;
     void runAhead();
     // Until the job reading ahead is done, if one is under way: every entry point but the
     // constructor's waits first.
